@@ -51,8 +51,9 @@ bool AudioOutputIsFake() {
 GstElement* CreateAudioOutput() {
     if (AudioOutputIsFake())
         return CreateFakeAudioOutput();
-    GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr);
-    return sink != nullptr ? sink : CreateFakeAudioOutput();
+    GstElement* output =
+        CreateRenewableAudioOutput([] { return gst_element_factory_make("autoaudiosink", nullptr); });
+    return output != nullptr ? output : CreateFakeAudioOutput();
 }
 
 namespace {

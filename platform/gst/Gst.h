@@ -1,6 +1,8 @@
 #pragma once
 // What the media layer and the audio library share of GStreamer: one-time initialisation and the outputs.
 
+#include <functional>
+
 #include <gst/gst.h>
 
 namespace gst {
@@ -8,10 +10,31 @@ namespace gst {
 // Initialises GStreamer once for the process; safe to call from every entry point.
 void EnsureInitialised();
 
-// A new, floating audio output element: the desktop's default output when one can be opened, otherwise a
-// fake output that still runs against the clock, so that time advances in real time (machines without sound,
-// CI). The environment variable QUOREL_AUDIO_OUTPUT=fake forces the fake output (the tests set it).
+// A new, floating audio output element: the desktop's default output when one can be opened (a renewable one,
+// see CreateRenewableAudioOutput), otherwise a fake output that still runs against the clock, so that time
+// advances in real time (machines without sound, CI). The environment variable QUOREL_AUDIO_OUTPUT=fake forces
+// the fake output (the tests set it).
 GstElement* CreateAudioOutput();
+
+// An output that outlives a sound server's timing gone wrong: a bin holding the sink that MakeSink makes (an
+// element, or a bin such as autoaudiosink that makes its sink when it opens). The sink's clock is kept steady
+// (KeepAudioClockSteady); a sink whose clock leapt ahead gives way, at the next buffer, to a fresh one that
+// MakeSink makes, which takes over the clock the pipeline runs by: picture and sound go on where they were.
+// Null when MakeSink makes none.
+GstElement* CreateRenewableAudioOutput(GstElement* (*MakeSink)());
+
+// Has Output (from CreateRenewableAudioOutput) replace its sink at the next buffer, as after a leap of its
+// clock; AudioOutputRenewals tells how many times it did.
+void RenewAudioOutput(GstElement* Output);
+int AudioOutputRenewals(GstElement* Output);
+
+// How far an audio clock's reading may run ahead of the last one it gave, beyond the time gone since.
+constexpr GstClockTime MaxAudioClockLead = 2 * GST_SECOND;
+
+// Makes Clock (an audio output's clock; any other clock is left alone) pass over a reading that runs further
+// ahead of its last one than the time gone since, plus MaxAudioClockLead: it keeps its last time instead, and
+// OnLeap is called (on the thread that read it).
+void KeepAudioClockSteady(GstClock* Clock, std::function<void()> OnLeap);
 
 // A new, floating fake output that runs against the clock: what CreateAudioOutput gives when no output opens,
 // also for a stream whose desktop output opened but failed to start it.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <gst/audio/audio.h>
 #include <gst/gst.h>
 
 #include "platform/gst/Gst.h"
@@ -21,7 +22,8 @@ std::atomic<bool> holdBackEnds{false};
 std::atomic<bool> withholdLength{false};
 
 GstPadProbeReturn RefuseDuration(GstPad*, GstPadProbeInfo* Info, gpointer) {
-    const bool refused = GST_QUERY_TYPE(GST_PAD_PROBE_INFO_QUERY(Info)) == GST_QUERY_DURATION && withholdLength;
+    const bool refused =
+        GST_QUERY_TYPE(GST_PAD_PROBE_INFO_QUERY(Info)) == GST_QUERY_DURATION && withholdLength;
     return refused ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
 }
 
@@ -48,12 +50,61 @@ void ElementAdded(GObject*, GstClockTime, GstBin*, GstElement* Element, gboolean
     gst_object_unref(pad);
 }
 
+std::atomic<bool> watchAudioClocks{false};
+std::atomic<bool> leapArmed{false};
+std::atomic<int> audioOutputsMade{0};
+
+// One audio clock's readings as the sound server gives them, before the output's own handling.
+struct LeapingReadings {
+    GstAudioClockGetTimeFunc read = nullptr;
+    gpointer readData = nullptr;
+    GDestroyNotify releaseData = nullptr;
+    std::atomic<bool> leapt{false};
+};
+
+constexpr GstClockTime LeapTo = GstClockTime{4000000} * 3600 * GST_SECOND; // some 450 years
+
+GstClockTime ReadLeaping(GstClock* Clock, gpointer Data) {
+    auto* readings = static_cast<LeapingReadings*>(Data);
+    const GstClockTime time = readings->read(Clock, readings->readData);
+    if (!readings->leapt && time != GST_CLOCK_TIME_NONE && leapArmed.exchange(false))
+        readings->leapt = true;
+    return readings->leapt ? LeapTo : time;
+}
+
+// Called before an element is added to a bin: the output's own handling of its clock comes after this.
+void ElementAdding(GObject*, GstClockTime, GstBin*, GstElement* Element) {
+    if (!watchAudioClocks || !GST_IS_AUDIO_BASE_SINK(Element))
+        return;
+    GstClock* provided = GST_AUDIO_BASE_SINK(Element)->provided_clock;
+    if (provided == nullptr || !GST_IS_AUDIO_CLOCK(provided))
+        return;
+    ++audioOutputsMade;
+    GstAudioClock* clock = GST_AUDIO_CLOCK(provided);
+    auto* readings = new LeapingReadings;
+    GST_OBJECT_LOCK(clock);
+    readings->read = clock->func;
+    readings->readData = clock->user_data;
+    readings->releaseData = clock->destroy_notify;
+    clock->func = ReadLeaping;
+    clock->user_data = readings;
+    clock->destroy_notify = [](gpointer Data) {
+        auto* released = static_cast<LeapingReadings*>(Data);
+        if (released->releaseData != nullptr)
+            released->releaseData(released->readData);
+        delete released;
+    };
+    GST_OBJECT_UNLOCK(clock);
+}
+
 GType BinWatchType() {
     static const GType type = g_type_register_static_simple(
         GST_TYPE_TRACER, "QuorelTestBinWatch", sizeof(GstTracerClass), nullptr, sizeof(GstTracer),
         [](GTypeInstance* Instance, gpointer) {
             gst_tracing_register_hook(reinterpret_cast<GstTracer*>(Instance), "bin-add-post",
                                       G_CALLBACK(&ElementAdded));
+            gst_tracing_register_hook(reinterpret_cast<GstTracer*>(Instance), "bin-add-pre",
+                                      G_CALLBACK(&ElementAdding));
         },
         GTypeFlags{});
     return type;
@@ -99,6 +150,26 @@ LengthWithheld::~LengthWithheld() {
 
 void LengthWithheld::Tell() {
     withholdLength = false;
+}
+
+AudioClockLeaps::AudioClockLeaps() {
+    WatchBins();
+    audioOutputsMade = 0;
+    leapArmed = false;
+    watchAudioClocks = true;
+}
+
+AudioClockLeaps::~AudioClockLeaps() {
+    watchAudioClocks = false;
+    leapArmed = false;
+}
+
+void AudioClockLeaps::Leap() {
+    leapArmed = true;
+}
+
+int AudioClockLeaps::OutputsMade() const {
+    return audioOutputsMade;
 }
 
 } // namespace testing_support

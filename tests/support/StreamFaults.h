@@ -32,8 +32,8 @@ public:
     EndOfStreamHeldBack& operator=(const EndOfStreamHeldBack&) = delete;
 };
 
-// While it exists and until Tell, no sink made answers for its stream's length, as on a busy machine where the
-// demuxer learns the length late. One at a time.
+// While it exists and until Tell, no sink made answers for its stream's length, as on a busy machine where
+// the demuxer learns the length late. One at a time.
 class LengthWithheld {
 public:
     LengthWithheld();
@@ -42,6 +42,22 @@ public:
     LengthWithheld& operator=(const LengthWithheld&) = delete;
 
     void Tell();
+};
+
+// While it exists, the clock of every audio output made (a sound server's sink) can be made to leap: after
+// Leap, the next reading of one such clock is years ahead, and so is every later reading of that clock, as
+// PulseAudio 16's client library answers once its timing went wrong after a pause. Outputs made afterwards
+// read true. One at a time.
+class AudioClockLeaps {
+public:
+    AudioClockLeaps();
+    ~AudioClockLeaps();
+    AudioClockLeaps(const AudioClockLeaps&) = delete;
+    AudioClockLeaps& operator=(const AudioClockLeaps&) = delete;
+
+    void Leap();
+    // How many audio outputs (sinks with a clock of their own) were made while it exists.
+    int OutputsMade() const;
 };
 
 } // namespace testing_support

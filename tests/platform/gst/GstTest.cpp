@@ -1,12 +1,15 @@
 #include "platform/gst/Gst.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <gst/audio/audio.h>
 
 namespace {
 
@@ -92,6 +95,70 @@ TEST(VideoDecoderThreads, ReachTheDecoderDecodebinPlugs) {
         gst_element_set_state(pipeline, GST_STATE_NULL);
         gst_object_unref(pipeline);
     }
+}
+
+// An audio clock whose readings a test gives one by one (in nanoseconds from its start; NONE for "no time").
+struct ScriptedReadings {
+    GstClockTime next = 0;
+};
+
+GstClockTime ReadScript(GstClock*, gpointer Data) {
+    return static_cast<ScriptedReadings*>(Data)->next;
+}
+
+// A reading that runs ahead of real time by more than the margin (a sound server's clock gone wrong) is
+// passed over and told once; readings that keep to real time, or go back, are taken as they come.
+TEST(SteadyAudioClock, PassesOverAReadingFromNowhereAndTellsOfItOnce) {
+    gst::EnsureInitialised();
+    ScriptedReadings script;
+    GstClock* clock = gst_audio_clock_new("scripted", ReadScript, &script, nullptr);
+    int leaps = 0;
+    gst::KeepAudioClockSteady(clock, [&] { ++leaps; });
+    auto internal = [&](GstClockTime Reading) {
+        script.next = Reading;
+        return gst_clock_get_internal_time(clock);
+    };
+    EXPECT_EQ(internal(100 * GST_MSECOND), 100 * GST_MSECOND);
+    EXPECT_EQ(internal(150 * GST_MSECOND), 150 * GST_MSECOND) << "a small step is taken";
+    const GstClockTime yearsAhead = GstClockTime{3000000} * 3600 * GST_SECOND;
+    EXPECT_EQ(internal(yearsAhead), 150 * GST_MSECOND) << "the clock keeps its last time";
+    EXPECT_EQ(internal(yearsAhead + GST_SECOND), 150 * GST_MSECOND);
+    EXPECT_EQ(leaps, 1) << "told once";
+    EXPECT_EQ(internal(150 * GST_MSECOND + gst::MaxAudioClockLead),
+              150 * GST_MSECOND + gst::MaxAudioClockLead)
+        << "a step within the margin is taken";
+    EXPECT_EQ(internal(GST_CLOCK_TIME_NONE), 150 * GST_MSECOND + gst::MaxAudioClockLead)
+        << "no time: the last";
+    gst_object_unref(clock);
+}
+
+// The output renewed in the middle of a stream: its sink gives way to a fresh one at the next buffer, which
+// gets the stream's format and place again, and the stream plays on to its end without an error.
+TEST(RenewableAudioOutput, ASinkThatGivesWayLeavesTheStreamPlayingToItsEnd) {
+    gst::EnsureInitialised();
+    static std::atomic<int> made{0};
+    made = 0;
+    GstElement* output = gst::CreateRenewableAudioOutput([] {
+        ++made;
+        return gst::CreateFakeAudioOutput();
+    });
+    ASSERT_NE(output, nullptr);
+    GstElement* pipeline = gst_pipeline_new(nullptr);
+    GstElement* source = gst_element_factory_make("audiotestsrc", nullptr);
+    g_object_set(source, "num-buffers", 20, "samplesperbuffer", 4410, nullptr); // 20 x 0.1 s at 44.1 kHz
+    gst_bin_add_many(GST_BIN(pipeline), source, output, nullptr);
+    ASSERT_TRUE(gst_element_link(source, output));
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    gst::RenewAudioOutput(output);
+    PlayToTheEnd(pipeline, 20 * GST_SECOND);
+    EXPECT_EQ(gst::AudioOutputRenewals(output), 1);
+    EXPECT_EQ(made, 2);
+    gint64 position = 0;
+    ASSERT_TRUE(gst_element_query_position(pipeline, GST_FORMAT_TIME, &position));
+    EXPECT_GE(position, static_cast<gint64>(1900 * GST_MSECOND)) << "the fresh sink played the rest";
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
 }
 
 } // namespace
