@@ -119,8 +119,8 @@ public:
     // server destroys the child windows with the old one; Qt makes none of them again.
     bool Orphaned() const {
         const QWindow* own = windowHandle();
-        return own == nullptr || own->handle() == nullptr || beneath_.isNull() || beneath_->handle() == nullptr ||
-               beneath_->winId() != beneathId_;
+        return own == nullptr || own->handle() == nullptr || beneath_.isNull() ||
+               beneath_->handle() == nullptr || beneath_->winId() != beneathId_;
     }
 
 protected:
@@ -581,8 +581,8 @@ QSize VideoRenderer::PaintedSize(const Input& In) const {
 
 namespace {
 
-// The part of Widget that the widgets it lies in leave to be seen, in its own coordinates: up to its top-level
-// window, each cuts off what lies beyond its edges.
+// The part of Widget that the widgets it lies in leave to be seen, in its own coordinates: up to its
+// top-level window, each cuts off what lies beyond its edges.
 QRect UncutArea(const QWidget* Widget) {
     QRect area = Widget->rect();
     QPoint origin; // Widget's top left in the coordinates of the widget it lies in

@@ -214,8 +214,8 @@ bool XShmImage::Send(unsigned long Window, const QRect& Shown) {
     xcb_shm_put_image(display.connection, static_cast<xcb_drawable_t>(Window), display.context,
                       static_cast<std::uint16_t>(stride_ / 4), static_cast<std::uint16_t>(size_.height()),
                       static_cast<std::uint16_t>(part.x()), static_cast<std::uint16_t>(part.y()),
-                      static_cast<std::uint16_t>(part.width()), static_cast<std::uint16_t>(part.height()), 0, 0,
-                      24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+                      static_cast<std::uint16_t>(part.width()), static_cast<std::uint16_t>(part.height()), 0,
+                      0, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
     // A round trip: when it comes back the server has read the memory.
     std::free(
         xcb_get_input_focus_reply(display.connection, xcb_get_input_focus(display.connection), nullptr));

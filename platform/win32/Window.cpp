@@ -281,7 +281,8 @@ BOOL ShowWindow(HWND Handle, int CmdShow) {
         w->show();
         return wasVisible;
     }
-    const bool minimizing = CmdShow == SW_SHOWMINIMIZED || CmdShow == SW_MINIMIZE || CmdShow == SW_SHOWMINNOACTIVE;
+    const bool minimizing =
+        CmdShow == SW_SHOWMINIMIZED || CmdShow == SW_MINIMIZE || CmdShow == SW_SHOWMINNOACTIVE;
     if (!minimizing && !w->isMinimized())
         ClearIconicStart(w);
     switch (CmdShow) {

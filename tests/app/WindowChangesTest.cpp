@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 
 #include <QImage>
 
@@ -133,7 +133,8 @@ TEST_P(BossKeyAfterMinimize, TheSecondPressShowsTheWindowNormal) {
         if (GetParam().restored) {
             ASSERT_TRUE(testing_support::XdoTool(display.Name(),
                                                  {"windowactivate", std::to_string(MainWindow().window)}));
-            ASSERT_TRUE(run.WaitFor([&] { return MainWindow().viewable && !MainWindow().iconic; })) << "restored";
+            ASSERT_TRUE(run.WaitFor([&] { return MainWindow().viewable && !MainWindow().iconic; }))
+                << "restored";
         }
     }
     BossKeyTwice();
@@ -149,11 +150,11 @@ TEST_P(BossKeyAfterMinimize, TheSecondPressShowsTheWindowNormal) {
     EXPECT_TRUE(run.WaitFor([&] { return ShowsPicture(); }, 10s));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, BossKeyAfterMinimize,
-    ::testing::Values(WindowCase{"WithoutWindowManager", false, ""}, WindowCase{"WithOpenbox", true, ""},
-                      WindowCase{"WithOpenboxRestoredFirst", true, "", true}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Desktops, BossKeyAfterMinimize,
+                         ::testing::Values(WindowCase{"WithoutWindowManager", false, ""},
+                                           WindowCase{"WithOpenbox", true, ""},
+                                           WindowCase{"WithOpenboxRestoredFirst", true, "", true}),
+                         testing_support::CaseName());
 
 // --- The options' video page. ---
 
@@ -196,12 +197,12 @@ TEST_P(VideoPageMoves, ThePictureShowsOnlyInsideTheVideoPanel) {
     EXPECT_TRUE(OfThePicture(shown.pixel(inPanel.center().x(), inPanel.top() + 1))) << "up to its top edge";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, VideoPageMoves,
-                         ::testing::Values(WindowCase{"OwnWindowWithoutWindowManager", false, ""},
-                                           WindowCase{"OwnWindowWithOpenbox", true, ""},
-                                           WindowCase{"PaintedThroughQtWithoutWindowManager", false,
-                                                      "QUOREL_VIDEO_OUTPUT=qt"},
-                                           WindowCase{"PaintedThroughQtWithOpenbox", true, "QUOREL_VIDEO_OUTPUT=qt"}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Ways, VideoPageMoves,
+    ::testing::Values(WindowCase{"OwnWindowWithoutWindowManager", false, ""},
+                      WindowCase{"OwnWindowWithOpenbox", true, ""},
+                      WindowCase{"PaintedThroughQtWithoutWindowManager", false, "QUOREL_VIDEO_OUTPUT=qt"},
+                      WindowCase{"PaintedThroughQtWithOpenbox", true, "QUOREL_VIDEO_OUTPUT=qt"}),
+    testing_support::CaseName());
 
 } // namespace

@@ -136,8 +136,9 @@ TopLevelState TopLevelOf(const std::string& Name, const std::string& Instance) {
         if (data != nullptr)
             XFree(data);
     };
-    property("WM_STATE", AnyPropertyType,
-             [&](const unsigned long* Data, unsigned long Items) { state.iconic = Items > 0 && Data[0] == IconicState; });
+    property("WM_STATE", AnyPropertyType, [&](const unsigned long* Data, unsigned long Items) {
+        state.iconic = Items > 0 && Data[0] == IconicState;
+    });
     const Atom hiddenAtom = XInternAtom(x, "_NET_WM_STATE_HIDDEN", False);
     property("_NET_WM_STATE", XA_ATOM, [&](const unsigned long* Data, unsigned long Items) {
         for (unsigned long i = 0; i < Items; ++i)

@@ -281,8 +281,8 @@ TEST_F(DirectVideo, ThePictureComesBackWhenItsTopLevelWindowIsMadeAnew) {
         win32::ShowWindow(handle, win32::SW_SHOWNA);
         ASSERT_TRUE(WaitUntil([&] { return panel->windowHandle()->isExposed(); }));
         ASSERT_NE(panel->windowHandle()->winId(), before) << "Qt made the native window anew";
-        EXPECT_TRUE(WaitUntil([&] { return PlaysDirectly() && Shows(shownAt.x(), shownAt.y(), FixtureColour); },
-                              5s))
+        EXPECT_TRUE(
+            WaitUntil([&] { return PlaysDirectly() && Shows(shownAt.x(), shownAt.y(), FixtureColour); }, 5s))
             << "step " << step << std::hex << " " << Screen().pixel(shownAt);
         Place(places[step]);
         shownAt = inside[step];
