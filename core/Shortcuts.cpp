@@ -207,7 +207,8 @@ void ToggleBossKey(const std::function<void()>& Pause, const std::function<void(
                 win32::ShowWindow(window, win32::SW_SHOWMAXIMIZED);
                 break;
             case win32::SW_SHOWMINIMIZED:
-                win32::ShowWindow(window, win32::SW_SHOWMINNOACTIVE);
+                // Shown normal: the key brings the windows back to be seen.
+                win32::ShowWindow(window, win32::SW_SHOWNORMAL);
                 break;
             default:
                 // Shown as it was, full screen included.

@@ -81,9 +81,11 @@ private:
     VideoRenderer* renderer_;
 };
 
-// The native window a lone picture is put into, over the picture's rectangle. The toolkit never paints it:
-// an exposed part gets the kept picture again. Mouse and keys go through to the window beneath, as they do
-// through the picture painted by Qt.
+// The native window a lone picture is put into, over the part of the picture's rectangle that the widgets it
+// lies in leave to be seen: a native window is cut off by the native window beneath it only (the top-level
+// window), not by the widgets painted into that one. The toolkit never paints it: an exposed part gets the
+// kept picture again. Mouse and keys go through to the window beneath, as they do through the picture
+// painted by Qt.
 class VideoRenderer::DirectWidget : public QWidget {
 public:
     DirectWidget(VideoRenderer* Renderer, QWidget* Parent) : QWidget(Parent), renderer_(Renderer) {
@@ -98,16 +100,56 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         winId();
-        if (QWindow* window = windowHandle())
+        if (QWindow* window = windowHandle()) {
             window->setFlag(Qt::WindowTransparentForInput);
+            beneath_ = window->parent();
+        }
+        if (beneath_ != nullptr && beneath_->handle() != nullptr) {
+            beneathId_ = beneath_->winId();
+            beneath_->installEventFilter(this);
+        }
+        // A widget it lies in that changes its size or place changes what is left to be seen of the picture.
+        for (QWidget* w = Parent; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
+            w->installEventFilter(this);
     }
     QPaintEngine* paintEngine() const override { return nullptr; }
 
+    // Whether the native window went with the one beneath it. Qt makes a top-level window's native window
+    // anew of its own accord (shown again after a change of its stay-on-top hint, among others), and the X
+    // server destroys the child windows with the old one; Qt makes none of them again.
+    bool Orphaned() const {
+        const QWindow* own = windowHandle();
+        return own == nullptr || own->handle() == nullptr || beneath_.isNull() ||
+               beneath_->handle() == nullptr || beneath_->winId() != beneathId_;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override { renderer_->PutDirectAgain(); }
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        switch (Event->type()) {
+        case QEvent::Resize:
+            renderer_->UpdateDirectLater();
+            break;
+        case QEvent::Move:
+            // The top-level window moves everything in it along.
+            if (Watched->isWidgetType() && !static_cast<QWidget*>(Watched)->isWindow())
+                renderer_->UpdateDirectLater();
+            break;
+        case QEvent::Expose:
+        case QEvent::PlatformSurface:
+            if (Watched == beneath_ && Orphaned())
+                renderer_->UpdateDirectLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
 
 private:
     VideoRenderer* renderer_;
+    QPointer<QWindow> beneath_; // the native window this one lies in
+    WId beneathId_ = 0;         // its X window when this one was made
 };
 
 VideoRenderer::VideoRenderer(Mode Mode) : mode_(Mode), notifier_(std::make_unique<QObject>()) {
@@ -325,6 +367,7 @@ GstFlowReturn VideoRenderer::OnSample(GstElement* Sink, Input* In, bool Preroll)
     VideoRenderer* renderer = In->owner;
     unsigned long window = 0;
     QSize size;
+    QRect shown;
     int number = 0;
     {
         std::lock_guard lock(renderer->mutex_);
@@ -333,6 +376,7 @@ GstFlowReturn VideoRenderer::OnSample(GstElement* Sink, Input* In, bool Preroll)
         if (renderer->directWindow_ != 0 && renderer->directInput_ == In->index) {
             window = renderer->directWindow_;
             size = renderer->directSize_;
+            shown = renderer->directShown_;
         } else {
             size = renderer->PaintedSize(*In);
         }
@@ -340,7 +384,7 @@ GstFlowReturn VideoRenderer::OnSample(GstElement* Sink, Input* In, bool Preroll)
     if (sample != nullptr)
         gst_sample_unref(sample);
     if (window != 0) {
-        if (renderer->directImage_->Put(frame, window, size)) {
+        if (renderer->directImage_->Put(frame, window, size, shown)) {
             framesPainted.fetch_add(1, std::memory_order_relaxed);
             std::lock_guard lock(renderer->mutex_);
             renderer->directShownFrames_ = number;
@@ -535,6 +579,22 @@ QSize VideoRenderer::PaintedSize(const Input& In) const {
     return In.native.scaled(targetSize_, Qt::KeepAspectRatio);
 }
 
+namespace {
+
+// The part of Widget that the widgets it lies in leave to be seen, in its own coordinates: up to its
+// top-level window, each cuts off what lies beyond its edges.
+QRect UncutArea(const QWidget* Widget) {
+    QRect area = Widget->rect();
+    QPoint origin; // Widget's top left in the coordinates of the widget it lies in
+    for (const QWidget* w = Widget; !w->isWindow() && w->parentWidget() != nullptr; w = w->parentWidget()) {
+        origin += w->pos();
+        area &= w->parentWidget()->rect().translated(-origin);
+    }
+    return area;
+}
+
+} // namespace
+
 // A picture that stands alone (the only stream, opaque, not mirrored) is put into a native window of its own
 // where the display lets it; it is painted through Qt otherwise, and as soon as a second stream is mixed in.
 void VideoRenderer::UpdateDirect() {
@@ -560,7 +620,9 @@ void VideoRenderer::UpdateDirect() {
             geometry = MapNormalised(in->rect, destination_).toRect();
         }
     }
-    if (parent == nullptr || geometry.isEmpty() || directRefused_ || !XShmImage::Available()) {
+    // The native window covers only what is to be seen of the picture.
+    const QRect shown = parent != nullptr ? geometry & UncutArea(parent) : QRect();
+    if (parent == nullptr || shown.isEmpty() || directRefused_ || !XShmImage::Available()) {
         if (direct_ && !direct_->isHidden()) {
             {
                 std::lock_guard lock(mutex_);
@@ -572,7 +634,7 @@ void VideoRenderer::UpdateDirect() {
         }
         return;
     }
-    if (direct_ && direct_->parentWidget() != parent)
+    if (direct_ && (direct_->parentWidget() != parent || direct_->Orphaned()))
         delete direct_.data();
     if (!direct_) {
         direct_ = new DirectWidget(this, parent);
@@ -586,11 +648,12 @@ void VideoRenderer::UpdateDirect() {
         if (!directImage_)
             directImage_ = std::make_unique<XShmImage>();
     }
-    direct_->setGeometry(geometry);
+    direct_->setGeometry(shown);
     {
         std::lock_guard lock(mutex_);
         directWindow_ = direct_->winId();
         directSize_ = geometry.size();
+        directShown_ = shown.translated(-geometry.topLeft());
         directInput_ = lone;
     }
     if (direct_->isHidden())
@@ -609,6 +672,7 @@ void VideoRenderer::UpdateDirectLater() {
 void VideoRenderer::PutDirectAgain() {
     unsigned long window = 0;
     QSize size;
+    QRect part;
     GstSample* sample = nullptr;
     int number = 0;
     bool shown = false;
@@ -618,16 +682,17 @@ void VideoRenderer::PutDirectAgain() {
             return;
         window = directWindow_;
         size = directSize_;
+        part = directShown_;
         const Input& in = *inputs_[static_cast<std::size_t>(directInput_)];
         number = in.frames;
         shown = number == directShownFrames_;
         if (in.sample != nullptr)
             sample = gst_sample_ref(in.sample);
     }
-    if (!(shown && directImage_->PutAgain(window, size)) && sample != nullptr) {
+    if (!(shown && directImage_->PutAgain(window, size, part)) && sample != nullptr) {
         GstVideoFrame frame;
         if (MapSample(sample, frame)) {
-            if (directImage_->Put(frame, window, size)) {
+            if (directImage_->Put(frame, window, size, part)) {
                 std::lock_guard lock(mutex_);
                 directShownFrames_ = number;
             }

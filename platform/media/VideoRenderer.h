@@ -149,11 +149,13 @@ private:
     QPointer<QWidget> window_;
     std::atomic<bool> repaintPending_{false};
 
-    // The direct way: the native window, and (under the mutex) its X window, size and stream while pictures
-    // go there.
-    QPointer<QWidget> direct_;
+    // The direct way: the native window, and (under the mutex) its X window, the picture's size, the part of
+    // the picture the window shows (what the widgets it lies in leave to be seen) and the stream while
+    // pictures go there.
+    QPointer<DirectWidget> direct_;
     unsigned long directWindow_ = 0;
     QSize directSize_;
+    QRect directShown_;
     int directInput_ = -1;
     int directShownFrames_ = -1; // the stream's frame count when its picture was last put
     bool directRefused_ = false; // the window could not take the pictures (GUI thread)

@@ -183,7 +183,7 @@ bool XShmImage::Reserve(std::size_t Bytes) {
     return true;
 }
 
-bool XShmImage::Put(const GstVideoFrame& Frame, unsigned long Window, QSize Size) {
+bool XShmImage::Put(const GstVideoFrame& Frame, unsigned long Window, QSize Size, const QRect& Shown) {
     if (!Available() || Size.isEmpty())
         return false;
     std::lock_guard lock(mutex_);
@@ -196,23 +196,26 @@ bool XShmImage::Put(const GstVideoFrame& Frame, unsigned long Window, QSize Size
         return false;
     size_ = Size;
     stride_ = stride;
-    return Send(Window);
+    return Send(Window, Shown);
 }
 
-bool XShmImage::PutAgain(unsigned long Window, QSize Size) {
+bool XShmImage::PutAgain(unsigned long Window, QSize Size, const QRect& Shown) {
     std::lock_guard lock(mutex_);
     if (!filled_ || Size != size_)
         return false;
-    return Send(Window);
+    return Send(Window, Shown);
 }
 
-bool XShmImage::Send(unsigned long Window) {
+bool XShmImage::Send(unsigned long Window, const QRect& Shown) {
+    const QRect part = Shown & QRect(QPoint(), size_);
+    if (part.isEmpty())
+        return false;
     const Display& display = TheDisplay();
     xcb_shm_put_image(display.connection, static_cast<xcb_drawable_t>(Window), display.context,
-                      static_cast<std::uint16_t>(stride_ / 4), static_cast<std::uint16_t>(size_.height()), 0,
-                      0, static_cast<std::uint16_t>(size_.width()),
-                      static_cast<std::uint16_t>(size_.height()), 0, 0, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
-                      segment_, 0);
+                      static_cast<std::uint16_t>(stride_ / 4), static_cast<std::uint16_t>(size_.height()),
+                      static_cast<std::uint16_t>(part.x()), static_cast<std::uint16_t>(part.y()),
+                      static_cast<std::uint16_t>(part.width()), static_cast<std::uint16_t>(part.height()), 0,
+                      0, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
     // A round trip: when it comes back the server has read the memory.
     std::free(
         xcb_get_input_focus_reply(display.connection, xcb_get_input_focus(display.connection), nullptr));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include <QRect>
 #include <QSize>
 
 #include <gst/video/video.h>
@@ -37,15 +38,17 @@ public:
     XShmImage(const XShmImage&) = delete;
     XShmImage& operator=(const XShmImage&) = delete;
 
-    // Converts Frame to Size in the shared memory and puts it at the top left of Window. Returns once the
-    // server has read it: the memory is then free for the next frame and keeps this one for a repaint.
-    bool Put(const GstVideoFrame& Frame, unsigned long Window, QSize Size);
-    // Puts the picture of the last Put again, when it has Size.
-    bool PutAgain(unsigned long Window, QSize Size);
+    // Converts Frame to Size in the shared memory and puts the part Shown of it (in the picture's own
+    // coordinates: a window that shows only what its panel leaves to be seen of the picture) at the top left
+    // of Window. Returns once the server has read it: the memory is then free for the next frame and keeps
+    // this one for a repaint.
+    bool Put(const GstVideoFrame& Frame, unsigned long Window, QSize Size, const QRect& Shown);
+    // Puts the part Shown of the picture of the last Put again, when it has Size.
+    bool PutAgain(unsigned long Window, QSize Size, const QRect& Shown);
 
 private:
     bool Reserve(std::size_t Bytes);
-    bool Send(unsigned long Window);
+    bool Send(unsigned long Window, const QRect& Shown);
     void Release();
 
     std::mutex mutex_;

@@ -281,6 +281,10 @@ BOOL ShowWindow(HWND Handle, int CmdShow) {
         w->show();
         return wasVisible;
     }
+    const bool minimizing =
+        CmdShow == SW_SHOWMINIMIZED || CmdShow == SW_MINIMIZE || CmdShow == SW_SHOWMINNOACTIVE;
+    if (!minimizing && !w->isMinimized())
+        ClearIconicStart(w);
     switch (CmdShow) {
     case SW_SHOWNORMAL:
         ShowInState(w, Qt::WindowNoState);

@@ -4,9 +4,12 @@
 #include "platform/win32/WindowManager.h"
 
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace win32 {
 
@@ -31,6 +34,25 @@ bool WindowManagerPlacesWindows() {
     if (data != nullptr)
         XFree(data);
     return announced;
+}
+
+void ClearIconicStart(QWidget* Widget) {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    const QWindow* window = Widget != nullptr ? Widget->windowHandle() : nullptr;
+    if (x11 == nullptr || x11->display() == nullptr || window == nullptr || window->handle() == nullptr)
+        return;
+    Display* display = x11->display();
+    // The window's present native window: Qt may have made it anew since the widget was created.
+    const auto id = static_cast<::Window>(window->winId());
+    XWMHints* hints = XGetWMHints(display, id);
+    if (hints == nullptr)
+        return;
+    if ((hints->flags & StateHint) != 0 && hints->initial_state == IconicState) {
+        hints->initial_state = NormalState;
+        XSetWMHints(display, id, hints);
+        XFlush(display);
+    }
+    XFree(hints);
 }
 
 } // namespace win32

@@ -306,7 +306,8 @@ protected:
     int resumes = 0;
 };
 
-TEST_P(BossKeyToggle, HidesEveryShownWindowAndBringsBackExactlyThoseAsTheyWere) {
+// A window shown minimized comes back normal: the second press is there to see the player again.
+TEST_P(BossKeyToggle, HidesEveryShownWindowAndBringsBackExactlyThoseMinimizedOnesNormal) {
     auto graph = testing_support::PlayFakeGraph(100);
     State.IsPlaying = GetParam().playing;
     State.IsPaused = GetParam().paused;
@@ -326,7 +327,7 @@ TEST_P(BossKeyToggle, HidesEveryShownWindowAndBringsBackExactlyThoseAsTheyWere) 
     EXPECT_TRUE(companion.isVisible());
     EXPECT_FALSE(companion.isMaximized());
     EXPECT_TRUE(minimized.isVisible());
-    EXPECT_TRUE(minimized.isMinimized());
+    EXPECT_FALSE(minimized.isMinimized());
     EXPECT_FALSE(neverShown.isVisible());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(resumes, GetParam().resumes);

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -80,6 +81,74 @@ std::vector<std::string> WindowTitles(const std::string& Name) {
     if (const DisplayPtr display = Open(Name))
         CollectTitles(display.get(), DefaultRootWindow(display.get()), 0, titles);
     return titles;
+}
+
+namespace {
+
+Window FindInstance(::Display* Connection, Window Parent, const std::string& Instance, int Depth) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(Connection, Parent, &root, &parent, &children, &count) == 0)
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        XClassHint hint{};
+        if (XGetClassHint(Connection, children[i], &hint) != 0) {
+            if (hint.res_name != nullptr && Instance == hint.res_name)
+                found = children[i];
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        if (found == 0 && Depth < 3)
+            found = FindInstance(Connection, children[i], Instance, Depth + 1);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+TopLevelState TopLevelOf(const std::string& Name, const std::string& Instance) {
+    TopLevelState state;
+    const DisplayPtr display = Open(Name);
+    if (!display)
+        return state;
+    ::Display* x = display.get();
+    const Window window = FindInstance(x, DefaultRootWindow(x), Instance, 0);
+    if (window == 0)
+        return state;
+    state.window = window;
+    XWindowAttributes attributes{};
+    state.viewable = XGetWindowAttributes(x, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    const auto property = [&](const char* Property, Atom Type, auto Use) {
+        const Atom atom = XInternAtom(x, Property, True);
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (atom != None &&
+            XGetWindowProperty(x, window, atom, 0, 64, False, Type, &type, &format, &items, &after, &data) ==
+                Success &&
+            data != nullptr && format == 32)
+            Use(reinterpret_cast<const unsigned long*>(data), items);
+        if (data != nullptr)
+            XFree(data);
+    };
+    property("WM_STATE", AnyPropertyType, [&](const unsigned long* Data, unsigned long Items) {
+        state.iconic = Items > 0 && Data[0] == IconicState;
+    });
+    const Atom hiddenAtom = XInternAtom(x, "_NET_WM_STATE_HIDDEN", False);
+    property("_NET_WM_STATE", XA_ATOM, [&](const unsigned long* Data, unsigned long Items) {
+        for (unsigned long i = 0; i < Items; ++i)
+            state.hidden = state.hidden || Data[i] == hiddenAtom;
+    });
+    if (XWMHints* hints = XGetWMHints(x, window)) {
+        state.startsIconic = (hints->flags & StateHint) != 0 && hints->initial_state == IconicState;
+        XFree(hints);
+    }
+    return state;
 }
 
 QImage GrabScreen(const std::string& Name, const QRect& Area) {

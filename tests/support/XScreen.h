@@ -20,6 +20,19 @@ std::vector<QRect> MappedWindows(const std::string& Display);
 // Latin-1, COMPOUND_TEXT names its character sets) into UTF-8.
 std::vector<std::string> WindowTitles(const std::string& Display);
 
+// How the X server and the window manager keep a top-level window of a program.
+struct TopLevelState {
+    unsigned long window = 0;  // 0 when there is none
+    bool viewable = false;     // mapped, and under a window manager its frame too
+    bool iconic = false;       // WM_STATE says Iconic (the window manager minimized it)
+    bool hidden = false;       // its _NET_WM_STATE holds _NET_WM_STATE_HIDDEN
+    bool startsIconic = false; // its WM_HINTS ask a window manager to map it minimized
+};
+
+// The first window on Display's screen, a child of the root or held in a window manager's frame, whose
+// WM_CLASS instance is Instance ("QuorelMain": the program's only top-level window while no other is made).
+TopLevelState TopLevelOf(const std::string& Display, const std::string& Instance);
+
 // The pixels of Area of Display's screen.
 QImage GrabScreen(const std::string& Display, const QRect& Area);
 

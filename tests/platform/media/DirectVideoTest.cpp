@@ -78,6 +78,15 @@ private:
 
 constexpr Rgb Border{0, 0, 200};
 
+// How many pixels of the picture (the fixture's colour) Shown has outside Area.
+int PictureOutside(const QImage& Shown, const QRect& Area) {
+    int count = 0;
+    for (int y = 0; y < Shown.height(); ++y)
+        for (int x = 0; x < Shown.width(); ++x)
+            count += !Area.contains(x, y) && NearColour(Shown.pixel(x, y), FixtureColour) ? 1 : 0;
+    return count;
+}
+
 class DirectVideo : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -95,9 +104,12 @@ protected:
     void Windowless(MediaFixture Fixture) { ASSERT_EQ(g.Render(Fixture), com::S_OK); }
     void Place(RECT Destination) { g.windowless->SetVideoPosition(nullptr, &Destination); }
     std::shared_ptr<VideoRenderer> Renderer() const { return RendererOf(g.vmr.Get()); }
-    // What the screen shows of the panel (or another window), read from the server.
+    // What the screen shows of the panel (or another top-level window), read from the server: from the
+    // window's present native window, which Qt may have made anew since the widget was created.
     QImage Screen(QWidget* Window = nullptr) const {
-        return QGuiApplication::primaryScreen()->grabWindow((Window ? Window : panel)->winId()).toImage();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow((Window ? Window : panel)->windowHandle()->winId())
+            .toImage();
     }
     bool Shows(int X, int Y, Rgb Colour, QWidget* Window = nullptr) const {
         return NearColour(Screen(Window).pixel(X, Y), Colour);
@@ -245,6 +257,130 @@ TEST_F(DirectVideo, TheOwnRenderersWindowIsFilledByThePicture) {
     ASSERT_EQ(window->SetWindowPosition(0, 0, 500, 300), com::S_OK);
     EXPECT_TRUE(WaitUntil(
         [&] { return Shows(50, 25, FixtureColour, &owner) && Shows(480, 280, FixtureColour, &owner); }));
+    ownControl->Stop();
+}
+
+// Qt makes a top-level window's native window anew when it is shown again after a change of its stay-on-top
+// hint, and the X server destroys the picture's window with the old one. The picture comes back in a window
+// of the new one and follows a new place there, each time the hint changes.
+TEST_F(DirectVideo, ThePictureComesBackWhenItsTopLevelWindowIsMadeAnew) {
+    Windowless(MediaFixture::Mp4H264AacLong);
+    ASSERT_EQ(control->Run(), com::S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return PlaysDirectly() && Shows(250, 150, FixtureColour); }));
+    const win32::HWND handle = win32::HandleOf(panel);
+    const RECT places[] = {{300, 150, 500, 300}, {0, 0, 200, 150}};
+    const QPoint inside[] = {{400, 225}, {100, 75}};
+    const win32::HWND orders[] = {win32::HWND_TOPMOST, win32::HWND_NOTOPMOST};
+    QPoint shownAt(250, 150);
+    for (int step = 0; step < 2; ++step) {
+        const WId before = panel->windowHandle()->winId();
+        win32::SetWindowPos(handle, orders[step], 0, 0, 0, 0,
+                            win32::SWP_NOMOVE | win32::SWP_NOSIZE | win32::SWP_NOACTIVATE);
+        win32::ShowWindow(handle, win32::SW_HIDE);
+        Pump(100ms);
+        win32::ShowWindow(handle, win32::SW_SHOWNA);
+        ASSERT_TRUE(WaitUntil([&] { return panel->windowHandle()->isExposed(); }));
+        ASSERT_NE(panel->windowHandle()->winId(), before) << "Qt made the native window anew";
+        EXPECT_TRUE(
+            WaitUntil([&] { return PlaysDirectly() && Shows(shownAt.x(), shownAt.y(), FixtureColour); }, 5s))
+            << "step " << step << std::hex << " " << Screen().pixel(shownAt);
+        Place(places[step]);
+        shownAt = inside[step];
+        EXPECT_TRUE(WaitUntil([&] { return Shows(inside[step].x(), inside[step].y(), FixtureColour); }, 5s))
+            << "step " << step << std::hex << " " << Screen().pixel(inside[step]);
+        EXPECT_TRUE(Shows(250, 280 - step * 200, Border)) << "step " << step;
+    }
+}
+
+// A picture larger than its panel, or moved partly out of it, shows only inside the panel: around the panel
+// the window it lies in shows its own colour. The same when the panel is made smaller under the picture.
+struct CutCase {
+    const char* name;
+    bool mirrored; // painted through Qt
+};
+
+class CutOff : public DirectVideo, public ::testing::WithParamInterface<CutCase> {
+protected:
+    static constexpr Rgb Outside{200, 0, 200};
+    // The panel at (50, 70) of a top-level window of its own colour.
+    void SetUp() override {
+        DirectVideo::SetUp();
+        QPalette palette = frame.palette();
+        palette.setColor(QPalette::Window, QColor(Outside.r, Outside.g, Outside.b));
+        frame.setPalette(palette);
+        frame.setAutoFillBackground(true);
+        frame.resize(600, 440);
+        panel->setParent(&frame);
+        (void)g.panel.release(); // the window's now
+        panel->move(50, 70);
+        panel->show();
+        frame.show();
+    }
+
+    QWidget frame;
+};
+
+TEST_P(CutOff, ThePictureShowsOnlyInsideItsPanel) {
+    ASSERT_TRUE(WaitUntil([&] { return frame.windowHandle()->isExposed(); }));
+    Windowless(MediaFixture::Mp4H264AacLong);
+    Place({-30, -20, 530, 320});
+    if (GetParam().mirrored) {
+        const NORMALIZEDRECT mirrored{1.0f, 0.0f, 0.0f, 1.0f};
+        mixer->SetOutputRect(0, &mirrored);
+    }
+    ASSERT_EQ(control->Run(), com::S_OK);
+    const auto inPanel = [&](int X, int Y) { return Shows(50 + X, 70 + Y, FixtureColour, &frame); };
+    ASSERT_TRUE(WaitUntil([&] { return inPanel(2, 2) && inPanel(497, 297); }))
+        << std::hex << Screen(&frame).pixel(52, 72);
+    EXPECT_EQ(PlaysDirectly(), !GetParam().mirrored);
+    EXPECT_EQ(PictureOutside(Screen(&frame), QRect(50, 70, 500, 300)), 0);
+    EXPECT_TRUE(Shows(45, 200, Outside, &frame));
+    EXPECT_TRUE(Shows(300, 65, Outside, &frame));
+    if (PlaysDirectly()) {
+        EXPECT_EQ(Renderer()->DirectWindow()->geometry(), QRect(0, 0, 500, 300));
+    }
+
+    panel->resize(400, 250);
+    EXPECT_TRUE(WaitUntil([&] { return PictureOutside(Screen(&frame), QRect(50, 70, 400, 250)) == 0; }, 5s));
+    EXPECT_TRUE(inPanel(397, 247));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CutOff,
+                         ::testing::Values(CutCase{"OwnWindow", false}, CutCase{"PaintedThroughQt", true}),
+                         [](const ::testing::TestParamInfo<CutCase>& Info) { return Info.param.name; });
+
+// The graph's own renderer placed partly out of its owner: its window shows only what lies inside the owner.
+TEST_F(DirectVideo, TheOwnRenderersPictureShowsOnlyInsideItsOwner) {
+    QWidget frame;
+    QWidget owner;
+    owner.resize(500, 300);
+    QPalette palette = frame.palette();
+    palette.setColor(QPalette::Window, QColor(Border.r, Border.g, Border.b));
+    frame.setPalette(palette);
+    frame.setAutoFillBackground(true);
+    frame.resize(600, 440);
+    owner.setParent(&frame);
+    owner.move(50, 70);
+    frame.show();
+    ASSERT_TRUE(WaitUntil([&] { return frame.windowHandle()->isExposed(); }));
+    auto own = Create<IGraphBuilder>(com::CLSID_FilterGraph);
+    auto renderer = Create<IBaseFilter>(com::CLSID_VideoRenderer);
+    own->AddFilter(renderer.Get(), u"Video Renderer");
+    ASSERT_EQ(own->RenderFile(com::WideString(MediaFile(MediaFixture::Mp4H264AacLong)).c_str(), nullptr),
+              com::S_OK);
+    auto window = com::QueryInterfaceOf<IVideoWindow>(own.Get());
+    ASSERT_EQ(window->put_Owner(win32::HandleOf(&owner)), com::S_OK);
+    // Larger than the owner, and out of it on every side.
+    ASSERT_EQ(window->SetWindowPosition(-50, -30, 600, 360), com::S_OK);
+    auto ownControl = com::QueryInterfaceOf<IMediaControl>(own.Get());
+    ASSERT_EQ(ownControl->Run(), com::S_OK);
+    const auto r = RendererOf(renderer.Get());
+    ASSERT_TRUE(WaitUntil([&] {
+        return r->DirectWindow() != nullptr && Shows(52, 72, FixtureColour, &frame) &&
+               Shows(547, 367, FixtureColour, &frame);
+    }));
+    EXPECT_EQ(r->DirectWindow()->geometry(), QRect(50, 30, 500, 300)) << "in the renderer's own window";
+    EXPECT_EQ(PictureOutside(Screen(&frame), QRect(50, 70, 500, 300)), 0);
     ownControl->Stop();
 }
 
