@@ -321,7 +321,7 @@ protected:
 };
 
 // After the menu's still, title 1 shows from its first pictures, and the position it reports is the time its
-// pictures carry (half the samples within half a second: the picture painted trails the position a little).
+// pictures carry (the middle of the looks within half a second: the picture painted trails it a little).
 TEST_F(DvdPlayingOn, AfterTheMenusStillTitleOneShowsFromItsStartAtItsOwnTime) {
     double earliest = 99;
     std::vector<double> behind; // how far the picture's time trails the position, at each look
