@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
@@ -23,6 +24,12 @@ constexpr std::int64_t ContinuityTolerance = TicksPerSecond / 10;
 constexpr std::int64_t EndHold = TicksPerSecond;
 // The units kept for finding what is on the screen (two or so a second; far more than the pipeline holds).
 constexpr std::size_t UnitsKept = 512;
+// The furthest the clock references step from one pack to the next: the demuxer takes a step of more than a
+// second for a break in the stream, and closes it up.
+constexpr std::int64_t ClockStep = TicksPerSecond / 2;
+// How far back a title's subpicture packs are held for a stream chosen later: more than the pipeline reads
+// ahead, and more than a subpicture stands on the screen.
+constexpr std::int64_t SubpictureHoldTime = 30 * TicksPerSecond;
 
 // libdvdread and libdvdnav speak on stderr about every disc ("Couldn't find device name", the region, the
 // missing decryption library); what matters comes back in results.
@@ -107,6 +114,19 @@ bool IsMpeg2Pack(const std::array<std::uint8_t, 2048>& Pack) {
 }
 
 constexpr std::uint8_t PrivateStream1 = 0xBD, PaddingStream = 0xBE;
+
+// A pack of padding alone, with the pack header of Like (its mux rate) and the clock reference Scr.
+std::array<std::uint8_t, 2048> PaddingPack(const std::array<std::uint8_t, 2048>& Like, std::int64_t Scr) {
+    std::array<std::uint8_t, 2048> pack;
+    pack.fill(0xFF);
+    std::copy_n(Like.begin(), 13, pack.begin());
+    pack[13] = 0xF8; // no stuffing bytes
+    WriteScr(pack.data() + 4, Scr);
+    constexpr std::size_t length = 2048 - 14 - 6;
+    const std::uint8_t header[] = {0, 0, 1, PaddingStream, length >> 8, length & 0xFF};
+    std::copy(std::begin(header), std::end(header), pack.begin() + 14);
+    return pack;
+}
 
 // The navigation library gives the current subpicture stream as its physical number with 0x80 when it is not
 // shown, and 0xFF (-1) when there is none.
@@ -322,6 +342,9 @@ void DvdNavigator::BeginRun() {
     stopped_ = false;
     ended_ = false;
     units_.clear();
+    queued_.clear();
+    heldSubpictures_.clear();
+    lastScr_.reset();
     toldForcedOnly_.reset();
     toldHighlight_.reset();
     paletteTold_ = false;
@@ -425,6 +448,14 @@ void DvdNavigator::NoteUnit(const pci_t& Pci, std::int64_t NavScr) {
     unit->pci = Pci;
     if (unit->domain == DvdScreen::Domain::Title)
         ApplyPendingStreams(unit->titleSet);
+    // The subpictures held are the title's that plays.
+    const bool sameTitle = unit->domain == DvdScreen::Domain::Title && !units_.empty() &&
+                           units_.back()->domain == unit->domain && units_.back()->title == unit->title;
+    if (!sameTitle)
+        heldSubpictures_.clear();
+    while (!heldSubpictures_.empty() &&
+           Wrap(unit->start - heldSubpictures_.front().unitStart) > SubpictureHoldTime)
+        heldSubpictures_.pop_front();
     units_.push_back(std::move(unit));
     while (units_.size() > UnitsKept)
         units_.pop_front();
@@ -461,6 +492,7 @@ bool DvdNavigator::Rewrite(std::array<std::uint8_t, 2048>& Pack, std::string& Re
             if (id == PrivateStream1 && payload < next) {
                 std::uint8_t& sub = data[payload];
                 if (sub >= 0x20 && sub <= 0x3F) {
+                    HoldSubpicture(Pack, payload, sub - 0x20);
                     if (sub - 0x20 == subpictureStream_)
                         sub = 0x20;
                     else
@@ -484,6 +516,64 @@ bool DvdNavigator::Rewrite(std::array<std::uint8_t, 2048>& Pack, std::string& Re
     return true;
 }
 
+// A pack passed on so that the clock references never step further than ClockStep: after the padding packs
+// that step them up to it when it comes far ahead of the pack before (after a still frame), or holding the
+// clock reference before when it would go far back (a unit whose clock leads its pictures by less than the
+// one before did). What the pack brings for the overlay, and the still's end, go with it.
+DvdStep DvdNavigator::PassOn(DvdStep Step) {
+    if (!IsMpeg2Pack(Step.Data))
+        return Step;
+    const std::int64_t scr = ReadScr(Step.Data.data() + 4);
+    const std::int64_t ahead = lastScr_ ? Wrap(scr - *lastScr_) : 0;
+    if (ahead > TimelineWrap - ClockStep || ahead <= ClockStep) {
+        lastScr_ = scr;
+        return Step;
+    }
+    if (ahead >= TimelineWrap / 2) {
+        WriteScr(Step.Data.data() + 4, *lastScr_);
+        return Step;
+    }
+    const std::int64_t last = *std::exchange(lastScr_, scr);
+    for (std::int64_t at = ClockStep; at < ahead; at += ClockStep) {
+        DvdStep padding;
+        padding.kind = DvdStep::Kind::Block;
+        padding.Data = PaddingPack(Step.Data, Wrap(last + at));
+        queued_.push_back(std::move(padding));
+    }
+    queued_.push_back(std::move(Step));
+    DvdStep first = std::move(queued_.front());
+    queued_.pop_front();
+    return first;
+}
+
+void DvdNavigator::HoldSubpicture(const std::array<std::uint8_t, 2048>& Pack, std::size_t StreamByte,
+                                  int Stream) {
+    if (units_.empty() || units_.back()->domain != DvdScreen::Domain::Title)
+        return;
+    heldSubpictures_.push_back({Pack, StreamByte, Stream, units_.back()->start});
+}
+
+// After another subpicture stream was chosen in a title: the overlay drops what it holds of the stream
+// before, and the chosen stream's packs read ahead of the picture (and of the subpicture on the screen) come
+// again, under the first number of their kind, with the clock reference of the last pack passed on.
+void DvdNavigator::SendSubpicturesAgain() {
+    DvdStep drop;
+    drop.kind = DvdStep::Kind::Changes;
+    drop.SubpicturesDropped = true;
+    queued_.push_back(std::move(drop));
+    for (const HeldSubpicture& held : heldSubpictures_) {
+        if (held.stream != subpictureStream_)
+            continue;
+        DvdStep step;
+        step.kind = DvdStep::Kind::Block;
+        step.Data = held.pack;
+        step.Data[held.streamByte] = 0x20;
+        if (lastScr_)
+            WriteScr(step.Data.data() + 4, *lastScr_);
+        queued_.push_back(std::move(step));
+    }
+}
+
 DvdStep DvdNavigator::Read() {
     std::unique_lock lock(mutex_);
     DvdStep step;
@@ -491,6 +581,11 @@ DvdStep DvdNavigator::Read() {
     for (;;) {
         if (interrupted_) {
             step.kind = DvdStep::Kind::Interrupted;
+            return step;
+        }
+        if (!queued_.empty()) {
+            step = std::move(queued_.front());
+            queued_.pop_front();
             return step;
         }
         std::uint8_t* buffer = step.Data.data();
@@ -512,6 +607,13 @@ DvdStep DvdNavigator::Read() {
             (event == DVDNAV_BLOCK_OK || event == DVDNAV_NAV_PACKET)) {
             inStill_ = false;
             step.StillEnded = true;
+            // The picture stood until now: the timeline moves on by as much, so that what follows is not
+            // late.
+            const auto stood = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now() - stillSince_);
+            expectedNext_ =
+                Wrap(expectedNext_ + static_cast<std::int64_t>(static_cast<double>(stood.count()) * rate_ *
+                                                               TicksPerSecond / 1e6));
         }
         switch (event) {
         case DVDNAV_NAV_PACKET:
@@ -538,7 +640,7 @@ DvdStep DvdNavigator::Read() {
                 return step;
             }
             step.kind = DvdStep::Kind::Block;
-            return step;
+            return PassOn(std::move(step));
         case DVDNAV_STILL_FRAME: {
             const int seconds = reinterpret_cast<dvdnav_still_event_t*>(buffer)->length;
             const auto now = std::chrono::steady_clock::now();
@@ -549,13 +651,7 @@ DvdStep DvdNavigator::Read() {
                 return step;
             }
             if (seconds != 0xFF && now >= stillSince_ + std::chrono::seconds(seconds)) {
-                // The picture stood for its time: the timeline moves on by as much, so that what follows
-                // is not late.
-                const auto stood = std::chrono::duration_cast<std::chrono::microseconds>(now - stillSince_);
-                expectedNext_ =
-                    Wrap(expectedNext_ + static_cast<std::int64_t>(static_cast<double>(stood.count()) *
-                                                                   rate_ * TicksPerSecond / 1e6));
-                dvdnav_still_skip(nav_);
+                dvdnav_still_skip(nav_); // the picture stood for its time
                 continue;
             }
             const auto woken = [&] { return interrupted_ || commands_ != seen; };
@@ -984,8 +1080,17 @@ bool DvdNavigator::SelectSubpicture(int Stream) {
     if (Stream >= static_cast<int>(StreamsOf(screen.domain, screen.TitleSet).SubpictureLanguages.size()))
         return false;
     const bool shown = ActiveSubpictureOf(nav_).shown;
-    return RunVmCommand(
-        {0x51, 0, 0, 0, static_cast<std::uint8_t>(0x80 | (shown ? 0x40 : 0) | Stream), 0, 0, 0});
+    if (!RunVmCommand(
+            {0x51, 0, 0, 0, static_cast<std::uint8_t>(0x80 | (shown ? 0x40 : 0) | Stream), 0, 0, 0}))
+        return false;
+    // The chosen stream is passed on from the next pack read; what was read of it ahead of the picture comes
+    // again, so that the next subpicture shown is the chosen stream's.
+    const ActiveSubpicture chosen = ActiveSubpictureOf(nav_);
+    if (chosen.physical >= 0 && chosen.physical != subpictureStream_) {
+        subpictureStream_ = chosen.physical;
+        SendSubpicturesAgain();
+    }
+    return true;
 }
 
 bool DvdNavigator::ShowSubpicture(bool On) {

@@ -9,9 +9,12 @@
 // navigator's lock; the still frame waits are the only long ones, and every command ends them.
 //
 // Blocks come out on a timeline of their own: between two flushes of the pipeline (a "run") clock references
-// and time stamps go on without a break, whatever jumps the disc makes (title and menu changes, the time a
-// still frame stood), and every run starts at RunStart. What is on the screen is found by mapping the
-// playback position on that timeline back to the video object units read.
+// and time stamps go on without a break, whatever jumps the disc makes (title and menu changes), and every
+// run starts at RunStart. The time a still frame stood lies on the timeline too, filled with padding packs
+// whose clock references step on through it: the demuxer takes a jump of its clock references as a break
+// in the stream and closes it up, which would stamp what follows the still as due before the still ended.
+// What is on the screen is found by mapping the playback position on that timeline back to the video
+// object units read.
 
 #include <array>
 #include <chrono>
@@ -77,6 +80,9 @@ struct DvdStep {
     Kind kind = Kind::Changes;
     std::array<std::uint8_t, 2048> Data{};
     bool StillEnded = false; // the picture stood until now and moves again
+    // Another subpicture stream was chosen: the overlay drops the subpictures it holds and those on their way
+    // to it, before the chosen stream's that were read ahead come again.
+    bool SubpicturesDropped = false;
     std::optional<std::array<std::uint32_t, 16>> Palette;
     // A button highlighted (number 1..36 with its rectangle and colours), or none (number 0).
     struct Highlight {
@@ -165,6 +171,7 @@ private:
     void RefreshHighlight(DvdStep& Step);
     void NoteUnit(const pci_t& Pci, std::int64_t NavScr);
     bool Rewrite(std::array<std::uint8_t, 2048>& Pack, std::string& Reason);
+    DvdStep PassOn(DvdStep Step);
     struct OnScreen {
         const Unit* unit = nullptr;
         std::int64_t position = 0; // on the timeline
@@ -177,6 +184,8 @@ private:
     std::optional<std::int64_t> PlaybackPosition() const;
     bool RunVmCommand(const std::array<std::uint8_t, 8>& Bytes);
     void ApplyPendingStreams(int TitleSet);
+    void HoldSubpicture(const std::array<std::uint8_t, 2048>& Pack, std::size_t StreamByte, int Stream);
+    void SendSubpicturesAgain();
 
     dvdnav_t* nav_ = nullptr;
     std::vector<DvdTitleFacts> titles_;
@@ -201,6 +210,8 @@ private:
     std::int64_t expectedNext_ = 0; // where the next unit continues the timeline
     bool inStill_ = false;
     std::chrono::steady_clock::time_point stillSince_;
+    std::optional<std::int64_t> lastScr_; // the clock reference of the last pack passed on
+    std::deque<DvdStep> queued_;          // steps made ahead, passed on before anything is read
     std::deque<std::unique_ptr<Unit>> units_;
 
     // Streams passed on (physical numbers; -1 none) and what the overlay was told.
@@ -214,6 +225,15 @@ private:
     bool paletteTold_ = false;
     bool highlightShown_ = true; // the disc's own flag: a highlight hidden by the disc is none
     int titleSet_ = 0;
+    // The title's subpicture packs of every stream read in the last moments (the stream byte of each at its
+    // offset), for a stream chosen while its subpictures are already read past.
+    struct HeldSubpicture {
+        std::array<std::uint8_t, 2048> pack;
+        std::size_t streamByte;
+        int stream;
+        std::int64_t unitStart;
+    };
+    std::deque<HeldSubpicture> heldSubpictures_;
     // Stream choices made outside a title, for the next title (a stream command would end a menu's still).
     std::optional<int> pendingAudio_, pendingSubpicture_;
     std::optional<bool> pendingShown_;

@@ -41,10 +41,14 @@ GstEvent* DvdEvent(GstStructure* Structure) {
     return gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM_OOB, Structure);
 }
 
-// The overlay's side of a step: palette, highlight, forced pictures only.
+// The overlay's side of a step: subpictures dropped, palette, highlight, forced pictures only.
 void TellOverlay(SourceState& S, const DvdStep& Step) {
     if (!S.overlay)
         return;
+    if (Step.SubpicturesDropped) {
+        S.overlay(gst_event_new_flush_start());
+        S.overlay(gst_event_new_flush_stop(FALSE));
+    }
     if (Step.Palette) {
         GstStructure* s = gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
                                             "dvd-spu-clut-change", nullptr);

@@ -5,8 +5,10 @@
 //
 // What the subpicture overlay must be told (palette, button highlight, forced pictures only) goes to it
 // directly as out-of-band events, through OverlayEvents, not along the stream: the demuxer makes its outputs
-// only as their data comes, and would lose what comes before. Still pictures are announced downstream with
-// the video library's still-frame events; the end of the disc is the end of the stream.
+// only as their data comes, and would lose what comes before. A flush told there (start, then stop) drops
+// the subpictures the overlay holds and those on their way to it, when another subpicture stream is chosen.
+// Still pictures are announced downstream with the video library's still-frame events; the end of the disc
+// is the end of the stream.
 //
 // A command that moves the disc elsewhere runs inside Jump: the pipeline is flushed first (the streaming
 // thread is then idle), the command runs, and reading starts a new run after it.

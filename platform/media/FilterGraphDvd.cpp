@@ -76,6 +76,21 @@ std::vector<std::string> AudioChainFor(const gchar* Caps, const std::vector<std:
     return {};
 }
 
+// A flush event for the subpictures on their way to the overlay, sent into the queue before it on the
+// streaming thread that feeds the demuxer (nothing flows into the queue meanwhile). The stream's segment,
+// which the flush takes from the queue's input, is given back after it: the demuxer does not send it again.
+void FlushSubpictures(GstElement* Queue, GstEvent* Event) {
+    GstPad* pad = gst_element_get_static_pad(Queue, "sink");
+    GstEvent* segment = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
+    const bool stop = GST_EVENT_TYPE(Event) == GST_EVENT_FLUSH_STOP;
+    gst_pad_send_event(pad, Event);
+    if (stop && segment != nullptr)
+        gst_pad_send_event(pad, gst_event_ref(segment));
+    if (segment != nullptr)
+        gst_event_unref(segment);
+    gst_object_unref(pad);
+}
+
 } // namespace
 
 // --- Connections --------------------------------------------------------------------------------------
@@ -210,11 +225,18 @@ HRESULT FilterGraph::BuildDvdGraph() {
     gst_object_unref(clock);
 
     GstElement* spu = overlay ? gst_element_factory_make("dvdspu", nullptr) : nullptr;
+    GstElement* subpictures = overlay ? gst_element_factory_make("queue", nullptr) : nullptr;
     // The overlay learns its input's kind from its first caps, and forgets what it was told when it does: it
-    // is given them before it is told anything, or the first menu's highlight would be lost.
-    GstElement* source = CreateDvdSource(navigator, [spu, typed = false](GstEvent* Event) mutable {
+    // is given them before it is told anything, or the first menu's highlight would be lost. A flush goes
+    // through the queue before it, which passes it on.
+    GstElement* source = CreateDvdSource(navigator, [spu, subpictures,
+                                                     typed = false](GstEvent* Event) mutable {
         if (spu == nullptr) {
             gst_event_unref(Event);
+            return;
+        }
+        if (GST_EVENT_TYPE(Event) == GST_EVENT_FLUSH_START || GST_EVENT_TYPE(Event) == GST_EVENT_FLUSH_STOP) {
+            FlushSubpictures(subpictures, Event);
             return;
         }
         GstPad* pad = gst_element_get_static_pad(spu, "subpicture");
@@ -243,7 +265,7 @@ HRESULT FilterGraph::BuildDvdGraph() {
         gst_bin_add(GST_BIN(pipeline_), spu);
         gst_element_link_pads(decoder, "src", spu, "video");
         pictures = spu;
-        dvdSubpictureQueue_ = gst_element_factory_make("queue", nullptr);
+        dvdSubpictureQueue_ = subpictures;
         g_object_set(dvdSubpictureQueue_, "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time",
                      3 * GST_SECOND, nullptr);
         gst_bin_add(GST_BIN(pipeline_), dvdSubpictureQueue_);

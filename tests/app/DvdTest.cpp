@@ -2,11 +2,12 @@
 // screen and the program's map of its windows read back. The folder browser is answered through its test seam
 // with the folder the disc lies in.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -14,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
 #include "tests/support/DvdFixtures.h"
 #include "tests/support/IniText.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/WindowManagerRun.h"
 #include "tests/support/WindowMap.h"
 #include "tests/support/XScreen.h"
 #include "tests/support/XvfbDisplay.h"
@@ -97,14 +100,23 @@ std::pair<int, int> TimesOf(const std::string& Text) {
 class DvdProgram {
 public:
     explicit DvdProgram(const std::string& Disc = {}, const char* Key = nullptr, const char* Value = "")
+        : DvdProgram(Disc, false, [&](const std::string&) {
+              return Key != nullptr ? testing_support::DefaultsWith({{Key, Value}}) : std::string();
+          }) {}
+    // The same with the settings file Settings gives for the path of the disc's copy (none when empty), under
+    // a window manager when WindowManager.
+    DvdProgram(const std::string& Disc, bool WindowManager,
+               const std::function<std::string(const std::string& Copy)>& Settings)
         : screen(display.Name()), map(run.File("windows.map")) {
         if (display.Name().empty())
             return;
+        if (WindowManager)
+            manager.emplace(display.Name());
         const std::string discs = run.File("discs");
         std::filesystem::create_directories(discs);
-        testing_support::CopyOfDvdDisc(discs, Disc);
-        if (Key != nullptr)
-            testing_support::WriteFile(run.File("Ini/Default.ini"), testing_support::DefaultsWith({{Key, Value}}));
+        const std::string copy = testing_support::CopyOfDvdDisc(discs, Disc);
+        if (const std::string settings = Settings(copy); !settings.empty())
+            testing_support::WriteFile(run.File("Ini/Default.ini"), settings);
         run.Start({}, {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "QUOREL_FOLDER_DIALOG=" + discs,
                        "QUOREL_WINDOW_MAP=" + map.Path()});
     }
@@ -133,8 +145,22 @@ public:
         const auto label = map.Find("QuorelMain_Form", "Status_L");
         return label ? label->text : std::string();
     }
+    // The disc's picture as the video panel shows it now (it fills the panel).
+    testing_support::DvdPixels Picture() const {
+        const auto panel = map.Find("QuorelMain_Form", "Video_P");
+        if (!panel || panel->width <= 0 || panel->height <= 0)
+            return [](int, int) { return 0U; };
+        const QImage shot = testing_support::GrabScreen(
+            display.Name(), QRect(panel->x, panel->y, panel->width, panel->height));
+        return [shot, panel](int X, int Y) {
+            const QPoint at(X * panel->width / testing_support::DvdPictureWidth,
+                            Y * panel->height / testing_support::DvdPictureHeight);
+            return shot.valid(at) ? static_cast<unsigned>(shot.pixel(at)) : 0U;
+        };
+    }
 
     testing_support::XvfbDisplay display;
+    std::optional<testing_support::WindowManagerRun> manager;
     ProgramRun run;
     DvdOnScreen screen;
     const testing_support::WindowMap map;
@@ -198,7 +224,6 @@ TEST(DvdEndToEnd, TheFolderCommandShowsTheMenuAndAButtonPlaysItsTitle) {
     EXPECT_EQ(p.run.Close(), 0) << p.run.ErrorOutput();
 }
 
-
 // Clicks the video at At until Done holds: the first click on the video after a pop-up menu only ends the
 // menu's turn.
 bool ClickVideoUntil(const DvdOnScreen& Screen, QPoint At, const std::function<bool()>& Done) {
@@ -218,9 +243,9 @@ bool TitleOnePlays(const DvdProgram& P) {
     return P.Status() == "播放中" && P.Time().second == 12 && P.Time().first >= 0;
 }
 
-// The pop-up menu's items by their names, each once the menu shows it; the last is clicked. Items that
-// open a submenu are rested on.
-bool ChooseFromThePopup(DvdProgram& P, QPoint At, const std::vector<std::string>& Items) {
+// The pop-up menu's items by their names, each once the menu shows it; the last is clicked (or, without
+// Click, rested on as well). Items that open a submenu are rested on.
+bool ChooseFromThePopup(DvdProgram& P, QPoint At, const std::vector<std::string>& Items, bool Click = true) {
     P.screen.MoveTo(At);
     if (!P.screen.Do({"click", "3"}))
         return false;
@@ -228,7 +253,7 @@ bool ChooseFromThePopup(DvdProgram& P, QPoint At, const std::vector<std::string>
         std::optional<testing_support::MappedControl> item;
         if (!P.screen.WaitFor([&] { return (item = P.map.Find("Menu", Items[i])).has_value(); }, 5s))
             return false;
-        if (i + 1 < Items.size()) {
+        if (i + 1 < Items.size() || !Click) {
             P.screen.Do({"mousemove", std::to_string(item->x + 8), std::to_string(item->CentreY())});
             std::this_thread::sleep_for(400ms);
         } else if (!P.screen.Click(*item)) {
@@ -344,21 +369,188 @@ TEST(DvdEndToEnd, TheTitleSetMenuFollowsThePointerAndTheStreamMenusFollowTheTitl
     EXPECT_EQ(p.run.Close(), 0) << p.run.ErrorOutput();
 }
 
-// The disc left to play with the after-play action "exit": its menu goes on by itself into title 1, title 1
-// into title 2, each showing its time as it plays, and the end of title 2, the end of the disc, ends the
-// program.
-TEST(DvdEndToEnd, ADiscLeftToPlayEndsTheProgramWithAfterPlayExit) {
-    DvdProgram p(testing_support::DvdDiscThatPlaysOn(), "AfterPlay", "1");
+// "字幕" in title 1, while English's box shows (1 s to 3 s): "French" takes its place at once, French's box
+// (2 s to 6 s) showing and English's gone; with the title paused, "关闭字幕" hides French's box as the title
+// goes on. Told by the time the pictures carry.
+TEST(DvdEndToEnd, ASubtitleStreamChosenShowsAtOnceAndOffHidesIt) {
+    using testing_support::DvdEnglishSubtitleShows;
+    using testing_support::DvdFrenchSubtitleShows;
+    using testing_support::DvdPictureTime;
+    DvdProgram p;
     ASSERT_FALSE(p.display.Name().empty()) << "Xvfb did not start";
+    DvdOnScreen& screen = p.screen;
     ASSERT_TRUE(p.OpenTheDiscFolder()) << p.run.ErrorOutput();
-    EXPECT_TRUE(p.screen.WaitFor([&] { return TitleOnePlays(p) && p.Time().first >= 1; }, 30s))
-        << p.Status() << " " << p.Time().first << " / " << p.Time().second << p.run.ErrorOutput();
-    EXPECT_TRUE(p.screen.WaitFor(
-        [&] { return p.Status() == "播放中" && p.Time().second == 6 && p.Time().first >= 1; }, 30s))
-        << p.Status() << " " << p.Time().first << " / " << p.Time().second;
-    // Nobody closes it.
-    EXPECT_TRUE(p.run.WaitFor([&] { return !p.run.Running(); }, 30s)) << p.run.ErrorOutput();
+    const testing_support::DvdRect first = testing_support::ManagerMenuButtons[0];
+    ASSERT_TRUE(screen.WaitFor([&] { return MenuShows(screen) && Lit(screen, first); }))
+        << p.run.ErrorOutput();
+    ASSERT_TRUE(ClickVideoUntil(screen, screen.OnScreen(first.CentreX(), first.CentreY()),
+                                [&] { return TitleOnePlays(p); }));
+    // The pointer rests on "French" before English's box shows.
+    ASSERT_TRUE(
+        ChooseFromThePopup(p, screen.OnScreen(40, 300), {"pDvdnavigate", "pSubpicture", "French"}, false));
+    double chosenAt = 0;
+    ASSERT_TRUE(screen.WaitFor(
+        [&] {
+            const auto picture = p.Picture();
+            const auto time = DvdPictureTime(picture);
+            chosenAt = time.value_or(0);
+            return time && DvdEnglishSubtitleShows(picture);
+        },
+        10s))
+        << "English's box never showed";
+    ASSERT_LT(chosenAt, 2.5) << "the machine is too slow to see the change before English's box ends";
+    ASSERT_TRUE(screen.Do({"click", "1"}));
+
+    testing_support::DvdSubtitlesAfterFrench after{chosenAt};
+    screen.WaitFor([&] { return after.Look(p.Picture()); });
+    EXPECT_FALSE(after.english) << "English's box stays after French was chosen at " << chosenAt << " s";
+    ASSERT_TRUE(after.french) << "French's box does not show (chosen at " << chosenAt << " s)";
+
+    screen.Do({"key", "space"});
+    ASSERT_TRUE(screen.WaitFor([&] { return p.Status() == "暂停"; }, 5s)) << p.Status();
+    ASSERT_TRUE(ChooseFromThePopup(p, screen.OnScreen(40, 300), {"pDvdnavigate", "pSubpicture", "关闭字幕"}));
+    std::this_thread::sleep_for(300ms);
+    const double offAt = DvdPictureTime(p.Picture()).value_or(after.time);
+    screen.Do({"key", "space"});
+    bool hidden = false;
+    EXPECT_TRUE(screen.WaitFor([&] {
+        const auto picture = p.Picture();
+        const auto time = DvdPictureTime(picture);
+        hidden = !DvdFrenchSubtitleShows(picture);
+        return time && *time >= offAt + 0.5;
+    })) << "title 1 does not go on";
+    EXPECT_TRUE(hidden) << "French's box stays after the subtitles were turned off at " << offAt << " s";
+    EXPECT_LT(offAt + 0.5, 6.0);
     EXPECT_EQ(p.run.Close(), 0) << p.run.ErrorOutput();
 }
+
+// A look at the program: its status, the seconds of its time text (played, in all) and the time its picture
+// carries.
+struct Look {
+    std::string status;
+    std::pair<int, int> time;
+    std::optional<double> picture;
+};
+
+Look LookAt(const DvdProgram& P) {
+    Look look{P.Status(), P.Time(), std::nullopt};
+    look.picture = testing_support::DvdPictureTime(P.Picture());
+    return look;
+}
+
+// How far a title's time text (whole seconds) trails the time its pictures carry, at the looks that found
+// the title playing (not those that found the end of the title before held on the text), and the earliest
+// picture seen.
+struct TitleLooks {
+    std::vector<double> behind;
+    double earliest = 99;
+    void Add(const Look& L) {
+        if (L.status != "播放中" || !L.picture || L.time.first < 0 || L.time.first >= L.time.second)
+            return;
+        behind.push_back(L.time.first - *L.picture);
+        earliest = std::min(earliest, *L.picture);
+    }
+    double Median() const {
+        std::vector<double> sorted = behind;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 99 : sorted[sorted.size() / 2];
+    }
+};
+
+// The text is whole seconds and a tenth of a second behind the screen, the picture's time quarter seconds.
+constexpr double MostBehind = -1.25, MostAhead = 0.75;
+
+// The disc whose menu stands still for a few seconds before it plays on, without and with a window manager.
+struct DesktopCase {
+    const char* name;
+    bool windowManager;
+};
+
+class DvdWithAStill : public ::testing::TestWithParam<DesktopCase> {};
+
+// Left to play with the after-play action "exit": after its menu's still the disc goes on by itself into
+// title 1 and title 1 into title 2, each from its first pictures with the time text at the time the pictures
+// carry, and the end of title 2, the end of the disc, ends the program with the text at the title's end.
+TEST_P(DvdWithAStill, ItsTitlesPlayAtTheirOwnTimeAndItsEndEndsTheProgram) {
+    DvdProgram p(testing_support::DvdDiscThatPlaysOn(), GetParam().windowManager, [](const std::string&) {
+        return testing_support::DefaultsWith({{"AfterPlay", "1"}});
+    });
+    ASSERT_FALSE(p.display.Name().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(!GetParam().windowManager || p.manager->Running());
+    ASSERT_TRUE(p.OpenTheDiscFolder()) << p.run.ErrorOutput();
+    std::map<int, TitleLooks> titles; // by the title's length: 12 s title 1, 6 s title 2
+    std::pair<int, int> last{-1, -1};
+    // Nobody closes it.
+    EXPECT_TRUE(p.run.WaitFor(
+        [&] {
+            const Look look = LookAt(p);
+            if (look.time.first >= 0)
+                last = look.time;
+            titles[look.time.second].Add(look);
+            return !p.run.Running();
+        },
+        60s))
+        << p.run.ErrorOutput();
+    for (const int length : {12, 6}) {
+        const TitleLooks& title = titles[length];
+        ASSERT_FALSE(title.behind.empty()) << "the title of " << length << " s was not seen playing";
+        EXPECT_GE(title.Median(), MostBehind) << "the time text of the title of " << length << " s trails";
+        EXPECT_LE(title.Median(), MostAhead) << "the time text of the title of " << length << " s runs ahead";
+    }
+    EXPECT_LT(titles[12].earliest, 1.0) << "title 1's first second did not show";
+    EXPECT_EQ(last.second, 6);
+    EXPECT_GE(last.first, 5) << "the program ended with title 2 short of its end";
+    EXPECT_EQ(p.run.Close(), 0) << p.run.ErrorOutput();
+}
+
+// Stored as the last disc played, in title 1, and reopened at the start with the resume question, answered
+// "从头播放" once the disc has gone on behind it from its menu's still into title 1: title 1 plays from its
+// start, its pictures and its time text together, without a jump.
+TEST_P(DvdWithAStill, PlayFromTheBeginningStartsTitleOneAtItsStart) {
+    DvdProgram p(testing_support::DvdDiscThatPlaysOn(), GetParam().windowManager,
+                 [](const std::string& Copy) {
+                     return testing_support::DefaultsWith({{"ReloadLast", "1"},
+                                                           {"LastPlayType", "2"},
+                                                           {"LastDvd", Copy.c_str()},
+                                                           {"LastDomain", "4"},
+                                                           {"LastDvdTitle", "1"},
+                                                           {"LastPos", "9"},
+                                                           {"AutoResumePlay", "2"}});
+                 });
+    ASSERT_FALSE(p.display.Name().empty()) << "Xvfb did not start";
+    ASSERT_TRUE(!GetParam().windowManager || p.manager->Running());
+    std::optional<testing_support::MappedControl> choices;
+    ASSERT_TRUE(p.run.WaitFor(
+        [&] { return (choices = p.map.Find("AutoResumePlay_Form", "ResumeType_RG")).has_value(); }, 30s))
+        << p.run.ErrorOutput();
+    EXPECT_TRUE(p.run.WaitFor([&] { return LookAt(p).picture.value_or(0) >= 1; }, 30s))
+        << "title 1 does not show behind the question";
+    // "从头播放", the second of the group's two choices, laid out from its top down.
+    ASSERT_TRUE(p.screen.Do({"mousemove", std::to_string(choices->x + 20),
+                             std::to_string(choices->y + choices->height * 123 / 177), "click", "1"}));
+    TitleLooks title;
+    EXPECT_TRUE(p.run.WaitFor(
+        [&] {
+            const Look look = LookAt(p);
+            // From the first picture of the start on.
+            if (title.earliest < 1 || (look.picture && *look.picture < 1))
+                title.Add(look);
+            return look.time.second == 12 && look.time.first >= 6;
+        },
+        30s))
+        << LookAt(p).status << " " << LookAt(p).time.first;
+    ASSERT_FALSE(title.behind.empty()) << "title 1 was not seen from its start";
+    EXPECT_LT(title.earliest, 1.0);
+    EXPECT_GE(title.Median(), MostBehind);
+    EXPECT_LE(title.Median(), MostAhead);
+    EXPECT_GE(*std::min_element(title.behind.begin(), title.behind.end()), MostBehind - 1)
+        << "the picture jumped ahead of the time text";
+    EXPECT_EQ(p.run.Close(), 0) << p.run.ErrorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DvdWithAStill,
+                         ::testing::Values(DesktopCase{"NoWindowManager", false},
+                                           DesktopCase{"Openbox", true}),
+                         testing_support::CaseName());
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "core/DvdNavigation.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -52,9 +53,10 @@ protected:
         WriteIniInteger("PlayControl", "WhileOpenMedia", WhileOpenMedias::VideoFitsWindow);
         State.VideoScale = VideoScales::Fill;
         State.PlayRate = 1.0;
-        ASSERT_TRUE(OpenDvd(testing_support::DvdDisc()));
+        ASSERT_TRUE(OpenDvd(Disc()));
         ASSERT_EQ(GetDvdDomain(), DvdDomains::VideoManagerMenu);
     }
+    virtual const std::string& Disc() const { return testing_support::DvdDisc(); }
     void TearDown() override { GraphStop(); }
 
     // A point of the disc's picture in the panel's pixels.
@@ -92,6 +94,14 @@ protected:
         dshow::DVD_PLAYBACK_LOCATION2 where;
         State.DvdInfo2->GetCurrentLocation(&where);
         return (h * 3600 + m * 60 + s) * 25 + where.TimeCode.bFrames; // frames
+    }
+
+    // The picture in the panel, read at the disc picture's own points.
+    testing_support::DvdPixels Pixels() const {
+        return [picture = window.Picture()](int X, int Y) {
+            const win32::POINT at = InPanel(X, Y);
+            return static_cast<unsigned>(picture.pixel(at.x, at.y));
+        };
     }
 
     // Whether the position moves Rate seconds a second: one of three windows of 1.5 s within a quarter of a
@@ -230,6 +240,52 @@ TEST_F(DvdPlaying, StreamsChosenInTheSubmenusAreReportedBack) {
     EXPECT_EQ(Checks(subtitles), (std::vector<bool>{true, false, false, false}));
 }
 
+// A subtitle stream chosen while another one's subpicture shows takes its place at once: English's box
+// (1 s to 3 s) goes, and French's (2 s to 6 s) shows; "关闭字幕" then hides French's. Told by the time the
+// pictures carry, however late the machine lets the test look.
+TEST_F(DvdPlaying, AChosenSubtitleStreamShowsAtOnceAndOffHidesIt) {
+    using testing_support::DvdEnglishSubtitleShows;
+    using testing_support::DvdFrenchSubtitleShows;
+    using testing_support::DvdPictureTime;
+    DvdShowSubtitle(); // as after every open: the disc's subtitles show
+    DvdPlayTitle(1, dshow::DVD_CMD_FLAG_Flush);
+    ASSERT_TRUE(WaitUntil([] { return Shows(DvdDomains::Title, 1); }, 10s));
+    forms::TMenuItem subtitles, audio;
+    PrepareDvdSubtitleMenu(&subtitles, &audio, nullptr, nullptr, nullptr);
+    ASSERT_EQ(Captions(subtitles), (std::vector<std::string>{"关闭字幕", "-", "English", "French"}));
+    double chosenAt = 0; // the picture's time when French was chosen
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto pixels = Pixels();
+        const auto time = DvdPictureTime(pixels);
+        if (!time || !DvdEnglishSubtitleShows(pixels))
+            return false;
+        chosenAt = *time;
+        return true;
+    })) << "English's box never showed";
+    ASSERT_LT(chosenAt, 2.5) << "the machine is too slow to see the change before English's box ends";
+    DvdSubpictureSelect(subtitles.Items(3));
+
+    testing_support::DvdSubtitlesAfterFrench after{chosenAt};
+    WaitUntil([&] { return after.Look(Pixels()); });
+    EXPECT_FALSE(after.english) << "English's box stays after French was chosen at " << chosenAt << " s";
+    ASSERT_TRUE(after.french) << "French's box does not show (chosen at " << chosenAt << " s)";
+    const double offAt = after.time;
+
+    DvdSubpictureOff(subtitles.Items(0));
+    bool hidden = false, seen = false;
+    WaitUntil([&] {
+        const auto pixels = Pixels();
+        const auto time = DvdPictureTime(pixels);
+        if (!time || *time < offAt + 0.5)
+            return false;
+        seen = *time < 6;
+        hidden = !DvdFrenchSubtitleShows(pixels);
+        return true;
+    });
+    EXPECT_TRUE(seen) << "the machine is too slow to see French's box go before its end";
+    EXPECT_TRUE(hidden) << "French's box stays after the subtitles were turned off at " << offAt << " s";
+}
+
 // The position runs with the wall clock through the title.
 TEST_F(DvdPlaying, ThePositionAdvancesInRealTime) {
     DvdPlayTitle(1, dshow::DVD_CMD_FLAG_Flush);
@@ -256,6 +312,36 @@ TEST_F(DvdPlaying, FasterPlaysTwiceAsFastInATitleAndIsRefusedInAMenu) {
     // again.
     testing_support::Pump(500ms);
     EXPECT_TRUE(AdvancesAt(2.0));
+}
+
+// The disc that goes on from its menu by itself after a still of a few seconds.
+class DvdPlayingOn : public DvdPlaying {
+protected:
+    const std::string& Disc() const override { return testing_support::DvdDiscThatPlaysOn(); }
+};
+
+// After the menu's still, title 1 shows from its first pictures, and the position it reports is the time its
+// pictures carry (the middle of the looks within half a second: the picture painted trails it a little).
+TEST_F(DvdPlayingOn, AfterTheMenusStillTitleOneShowsFromItsStartAtItsOwnTime) {
+    double earliest = 99;
+    std::vector<double> behind; // how far the picture's time trails the position, at each look
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (!Shows(DvdDomains::Title, 1))
+                return false;
+            const double position = static_cast<double>(Position()) / 25;
+            const auto time = testing_support::DvdPictureTime(Pixels());
+            if (!time)
+                return false;
+            earliest = std::min(earliest, *time);
+            behind.push_back(position - *time);
+            return *time >= 5;
+        },
+        30s));
+    EXPECT_LT(earliest, 1.0) << "title 1's first second did not show";
+    ASSERT_FALSE(behind.empty());
+    std::sort(behind.begin(), behind.end());
+    EXPECT_NEAR(behind[behind.size() / 2], 0.0, 0.5) << "the position is not the time the pictures carry";
 }
 
 // --- The rules, on a fake navigator ---

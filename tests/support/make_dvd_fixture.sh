@@ -14,6 +14,9 @@
 #                 streams (en, fr); post: g1=2; call vmgm menu 1 (-> title 2)
 #   VTS 2 title : title 2, 6 s, 1 chapter, 1 AC3 audio (en 660 Hz), no subpictures;
 #                 post: g1=3; call vmgm menu 1 (-> exit, the end of the disc)
+# The titles' pictures carry their own time for a test to read back: six 48 x 48 squares along the top
+# (x = 24 + 64 k, y 24-72), square k white when bit k of the quarter seconds into the title is set, black
+# otherwise.
 set -euo pipefail
 OUT=${1:?outdir}
 MENU_PAUSE=${2:-3}
@@ -25,11 +28,19 @@ txt() { # txt TEXT X Y SIZE -> drawtext filter fragment (empty if no font)
   [ -f "$FONT" ] && printf ",drawtext=fontfile=%s:text='%s':x=%s:y=%s:fontsize=%s:fontcolor=white" "$FONT" "$1" "$2" "$3" "$4"
   return 0
 }
+stamp() { # the time stamp squares -> drawbox filter fragments
+  local k x
+  for k in 0 1 2 3 4 5; do
+    x=$((24 + 64 * k))
+    printf ",drawbox=x=%s:y=24:w=48:h=48:color=black:t=fill" "$x"
+    printf ",drawbox=x=%s:y=24:w=48:h=48:color=white:t=fill:enable='eq(mod(floor(t*4/%s)\\,2)\\,1)'" "$x" $((1 << k))
+  done
+}
 # common encoder settings: DVD-compliant (-target pal-dvd) but low bitrate
 ENC=(-target pal-dvd -aspect 4:3 -b:v 1200k -maxrate 3000k -b:a 128k -ac 2)
 
 # ---- title 1: 12 s, testsrc, two audio streams -----------------------------
-$FF -f lavfi -i "testsrc=size=720x576:rate=25$(txt 'TITLE 1  %{pts\:hms}' 40 500 36)" \
+$FF -f lavfi -i "testsrc=size=720x576:rate=25$(stamp)$(txt 'TITLE 1  %{pts\:hms}' 40 500 36)" \
     -f lavfi -i "sine=frequency=440:sample_rate=48000" \
     -f lavfi -i "sine=frequency=880:sample_rate=48000" \
     -t 12 -map 0:v -map 1:a -map 2:a "${ENC[@]}" -force_key_frames 4,8 "$W/t1_av.mpg"
@@ -56,7 +67,7 @@ spumux -v 0 -s 0 "$W/sub0.xml" < "$W/t1_av.mpg" > "$W/t1_s0.mpg" 2>"$W/spumux.lo
 spumux -v 0 -s 1 "$W/sub1.xml" < "$W/t1_s0.mpg" > "$W/title1.mpg" 2>>"$W/spumux.log"
 
 # ---- title 2: 6 s, smptebars, one audio stream -----------------------------
-$FF -f lavfi -i "smptebars=size=720x576:rate=25$(txt 'TITLE 2  %{pts\:hms}' 40 500 36)" \
+$FF -f lavfi -i "smptebars=size=720x576:rate=25$(stamp)$(txt 'TITLE 2  %{pts\:hms}' 40 500 36)" \
     -f lavfi -i "sine=frequency=660:sample_rate=48000" \
     -t 6 -map 0:v -map 1:a "${ENC[@]}" "$W/title2.mpg"
 

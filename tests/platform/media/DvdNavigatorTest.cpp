@@ -3,6 +3,7 @@
 
 #include "platform/media/DvdNavigator.h"
 
+#include <chrono>
 #include <optional>
 #include <set>
 
@@ -27,6 +28,18 @@ std::int64_t Scr(const DvdStep& Step) {
            (static_cast<std::int64_t>(p[1]) << 20) | (static_cast<std::int64_t>((p[2] >> 3) & 0x1F) << 15) |
            (static_cast<std::int64_t>(p[2] & 3) << 13) | (static_cast<std::int64_t>(p[3]) << 5) |
            ((p[4] >> 3) & 0x1F);
+}
+
+// The presentation time of the first packet of a pack, in 90 kHz ticks; -1 when it has none.
+std::int64_t Pts(const DvdStep& Step) {
+    const std::uint8_t* d = Step.Data.data();
+    const std::size_t at = 14 + (d[13] & 7);
+    if (at + 14 > Step.Data.size() || (d[at + 7] & 0x80) == 0)
+        return -1;
+    const std::uint8_t* p = d + at + 9;
+    return (static_cast<std::int64_t>((p[0] >> 1) & 7) << 30) | (static_cast<std::int64_t>(p[1]) << 22) |
+           (static_cast<std::int64_t>(p[2] >> 1) << 15) | (static_cast<std::int64_t>(p[3]) << 7) |
+           (p[4] >> 1);
 }
 
 // The stream and sub-stream numbers of the packets in a pack (sub-streams of private stream 1 as 0xBD00 + n).
@@ -241,6 +254,41 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuAfterJump,
                                                              dshow::DVD_MENU_Title, Domain::ManagerMenu, 2}),
                          testing_support::CaseName());
 
+// A subpicture stream chosen in a title shows from the picture on the screen: the chosen stream's packs that
+// were read ahead of it (and passed over) come again, under the first number of their kind and with the
+// clock reference of the last pack passed on. French, chosen at 1.5 s with the disc read to 5 s, has its
+// subpicture at 2 s.
+TEST_F(Navigator, AStreamChosenInATitleComesAgainFromWhatWasReadAhead) {
+    ASSERT_EQ(ReadOn(), DvdStep::Kind::StillBegins);
+    ASSERT_TRUE(navigator->PlayTitle(1));
+    std::int64_t last = -1;
+    while (last < DvdNavigator::RunStart + 5 * Second) {
+        const DvdStep step = navigator->Read();
+        ASSERT_TRUE(step.kind != DvdStep::Kind::End && step.kind != DvdStep::Kind::Failed) << step.Reason;
+        if (step.kind == DvdStep::Kind::Block)
+            last = Scr(step);
+    }
+    navigator->SetPlaybackClock([] { return DvdNavigator::RunStart + Second * 3 / 2; });
+    ASSERT_TRUE(navigator->SelectSubpicture(1));
+    std::vector<std::int64_t> again; // the times of the subpictures that came again, on the timeline
+    for (int i = 0; i < 20; ++i) {
+        const DvdStep step = navigator->Read();
+        if (step.kind == DvdStep::Kind::Changes)
+            continue;
+        if (step.kind != DvdStep::Kind::Block || Scr(step) != last || !Streams(step).count(0xBD20))
+            break;
+        EXPECT_FALSE(Streams(step).count(0xBD21));
+        if (const std::int64_t pts = Pts(step); pts >= 0)
+            again.push_back(pts);
+    }
+    ASSERT_FALSE(again.empty()) << "French's subpicture, read past, does not come again";
+    for (const std::int64_t pts : again) {
+        navigator->SetPlaybackClock([=] { return pts; });
+        EXPECT_NEAR(static_cast<double>(navigator->Screen().Time) / Second, 2.0, 0.2)
+            << "English's subpictures (at 1 s and 5 s) stay away";
+    }
+}
+
 // The title-set menu's "Resume" goes back to the picture shown when the menu was called, not to where the
 // disc had been read to ahead of the playback.
 TEST_F(Navigator, AMenusResumeGoesBackToThePictureShown) {
@@ -269,6 +317,49 @@ TEST_F(Navigator, AMenusResumeGoesBackToThePictureShown) {
     EXPECT_EQ(resumed.domain, Domain::Title);
     EXPECT_EQ(resumed.Title, 1);
     EXPECT_NEAR(static_cast<double>(resumed.Time) / Second, 2.0, 1.0);
+}
+
+// The disc that goes on from its manager menu after a still of DvdMenuPauseSeconds: the time the still stood
+// lies on the timeline between the menu and title 1, and the clock references step through it without a
+// leap of a second or more (the demuxer takes such a leap for a break in the stream and closes it up, which
+// stamped title 1 as due before the still ended).
+TEST(NavigatorOnADiscThatPlaysOn, TheMenusStillLiesOnTheTimelineWithoutALeapOfTheClock) {
+    const auto navigator = DvdNavigator::Open(testing_support::DvdDiscThatPlaysOn());
+    ASSERT_TRUE(navigator);
+    std::int64_t last = -1, leap = 0;
+    std::optional<std::chrono::steady_clock::time_point> stillBegan;
+    double stood = 0; // seconds, as this test saw it
+    while (last < DvdNavigator::RunStart + (1 + testing_support::DvdMenuPauseSeconds + 2) * Second) {
+        const DvdStep step = navigator->Read();
+        ASSERT_TRUE(step.kind != DvdStep::Kind::End && step.kind != DvdStep::Kind::Failed) << step.Reason;
+        if (step.kind == DvdStep::Kind::StillBegins)
+            stillBegan = std::chrono::steady_clock::now();
+        if (step.StillEnded && stillBegan)
+            stood = std::chrono::duration<double>(std::chrono::steady_clock::now() - *stillBegan).count();
+        if (step.kind != DvdStep::Kind::Block)
+            continue;
+        const std::int64_t scr = Scr(step);
+        if (last >= 0)
+            leap = std::max<std::int64_t>(leap, std::llabs(scr - last));
+        last = scr;
+    }
+    ASSERT_GE(stood, testing_support::DvdMenuPauseSeconds - 0.1) << "the menu stood still";
+    EXPECT_LT(leap, Second) << "the clock references leap over the still";
+    // The menu is a second long; its picture stands until title 1 begins, as long after it as it stood.
+    const auto at = [&](double Seconds) {
+        navigator->SetPlaybackClock(
+            [=] { return DvdNavigator::RunStart + static_cast<std::int64_t>(Seconds * Second); });
+        return navigator->Screen();
+    };
+    double begins = 0;
+    while (begins < 10 && at(begins).domain == Domain::ManagerMenu)
+        begins += 0.05;
+    EXPECT_GE(begins, 1 + stood - 0.1);
+    EXPECT_LE(begins, 1 + stood + 1.0);
+    const DvdScreen title = at(begins + 0.5);
+    EXPECT_EQ(title.domain, Domain::Title);
+    EXPECT_EQ(title.Title, 1);
+    EXPECT_NEAR(static_cast<double>(title.Time) / Second, 0.5, 0.1);
 }
 
 } // namespace
