@@ -251,6 +251,25 @@ TEST_F(FileLinkPageOnADesktop, SelectAllLeavesFilesThatAreNotMediaToTheirProgram
         EXPECT_EQ(xdg.QueryDefault(type), "tarvexdvd.desktop") << type;
 }
 
+// Two extensions of one type (".mpg" and ".mpeg") ticked one after the other, then both unticked: the type
+// gets back the default another program had before the first tick, and mimeapps.list is as it was.
+TEST_F(FileLinkPageOnADesktop, ATypeOfTwoExtensionsGetsTheDefaultOfBeforeTheFirstTickBack) {
+    // Its entry names no type: xdg-mime finds it only by the line of mimeapps.list.
+    xdg.WriteOtherEntry("other.desktop", "/bin/true", "");
+    const std::string before = "[Default Applications]\nvideo/mpeg=other.desktop\n";
+    testing_support::WriteFile(MimeApps(), before);
+    OpenPage();
+    Click(Box(".mpg"));
+    Click(Box(".mpeg"));
+    EXPECT_EQ(xdg.QueryDefault("video/mpeg"), "tarvexdvd.desktop");
+    Click(Box(".mpg"));
+    EXPECT_EQ(xdg.QueryDefault("video/mpeg"), "tarvexdvd.desktop") << "\".mpeg\" still links it";
+    Click(Box(".mpeg"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(xdg.QueryDefault("video/mpeg"), "other.desktop");
+    EXPECT_EQ(ReadFile(MimeApps()), before);
+}
+
 // A desktop that cannot be written: one error for the click, and the registry is not written either.
 TEST_F(FileLinkPageTest, ADesktopThatCannotBeWrittenShowsOneErrorAndLeavesTheRegistry) {
     ASSERT_EQ(store.CreateKey(HKEY_CLASSES_ROOT, ".avi"), win32::RegistryStatus::Ok);
