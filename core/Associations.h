@@ -10,7 +10,8 @@
 //
 // The registry is the player's record of its links. The desktop's own links (the platform's desktop link
 // service) follow it: after each change they are made to link exactly the extensions the registry links with
-// the player, with the program, its icon and the verb captions of `Language`.
+// the player, with the program, its icon and the verb captions of `Language`. The desktop links media types
+// only: an extension whose files it knows as something else (".rpm") stays linked in the registry alone.
 
 #include <string>
 #include <vector>

@@ -1,7 +1,13 @@
 #include "platform/forms/Dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QStringList>
 
 #include "platform/win32/Window.h"
@@ -31,6 +37,83 @@ std::vector<std::string> Split(const std::string& Text, char Separator) {
         start = at + 1;
     }
 }
+
+// Qt's widget dialog, taking every name typed into its name box. Qt takes the typed names only while none of
+// them is listed: once one is (it matches the chosen filter), it takes the listed ones and drops the others
+// without a word. As in the system's dialog, the names typed are opened whatever the filter, and one that
+// does not exist gets the dialog's message.
+class OpenFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The files chosen: the names typed when Qt's choice left some out, Qt's choice otherwise.
+    QStringList ChosenFiles() const { return typed_.isEmpty() ? selectedFiles() : typed_; }
+
+    void accept() override {
+        typed_.clear();
+        const QStringList typed = fileMode() == ExistingFiles ? TypedFiles() : QStringList();
+        QStringList listed;
+        for (const QString& file : selectedFiles())
+            listed << QDir::cleanPath(file);
+        if (typed.isEmpty() || std::all_of(typed.begin(), typed.end(),
+                                           [&](const QString& File) { return listed.contains(File); })) {
+            QFileDialog::accept();
+            return;
+        }
+        for (const QString& file : typed) {
+            const QFileInfo info(file);
+            if (!info.exists()) {
+                const win32::FocusReturn focus(this);
+                QMessageBox::warning(this, windowTitle(),
+                                     QFileDialog::tr("%1\nFile not found.\nPlease verify the "
+                                                     "correct file name was given.")
+                                         .arg(info.fileName()));
+                return;
+            }
+            // A folder among them is opened in the dialog, as Qt does with one.
+            if (info.isDir()) {
+                setDirectory(info.absoluteFilePath());
+                if (QLineEdit* edit = NameEdit())
+                    edit->clear();
+                return;
+            }
+        }
+        typed_ = typed;
+        QDialog::accept();
+    }
+
+private:
+    QLineEdit* NameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    // The names in the name box, as Qt reads them: the whole text, or each name between double quotes; a
+    // name not in the dialog's folder may begin with "~"; each as a full path.
+    QStringList TypedFiles() const {
+        const QLineEdit* edit = NameEdit();
+        if (edit == nullptr || edit->text().isEmpty())
+            return {};
+        const QString text = edit->text();
+        QStringList names;
+        if (!text.contains(u'"')) {
+            names << text;
+        } else {
+            const QStringList tokens = text.split(u'"');
+            for (qsizetype i = 1; i < tokens.size(); i += 2)
+                names << tokens[i];
+        }
+        const QDir folder = directory();
+        QStringList files;
+        for (QString name : names) {
+            if (name.isEmpty())
+                continue;
+            if (!QFileInfo::exists(folder.filePath(name)) && (name == "~" || name.startsWith("~/")))
+                name = QDir::homePath() + name.mid(1);
+            files << QDir::cleanPath(folder.absoluteFilePath(name));
+        }
+        return files;
+    }
+
+    QStringList typed_;
+};
 
 } // namespace
 
@@ -62,7 +145,7 @@ bool TOpenDialog::Execute() {
         return Handler()(*this);
 
     const win32::FocusReturn focus(owner_);
-    QFileDialog dialog(owner_ != nullptr ? owner_ : QApplication::activeWindow());
+    OpenFileDialog dialog(owner_ != nullptr ? owner_ : QApplication::activeWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!Title.empty())
         dialog.setWindowTitle(QString::fromStdString(Title));
@@ -94,7 +177,7 @@ bool TOpenDialog::Execute() {
 
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QStringList chosen = dialog.selectedFiles();
+    const QStringList chosen = dialog.ChosenFiles();
     if (chosen.isEmpty())
         return false;
     Files.Clear();

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <QMimeDatabase>
+#include <QMimeType>
 
 #include "platform/win32/DesktopKeyFile.h"
 #include "platform/win32/FakeLog.h"
@@ -226,26 +227,41 @@ void DropAddedAssociation(DesktopKeyFile& Links, const std::string& Type) {
         Links.SetValue(AddedGroup, Type, rest);
 }
 
+// Sound or moving pictures: audio/* or video/* by the type's name or one of its other names
+// (application/vnd.ms-asf is video/x-ms-asf too), or a type the database shows as audio or video under
+// another name (RealMedia, Flash: its generic icon) that is not text (SMIL, subtitles and program sources are
+// text files, whatever their icon). Play lists are audio types (audio/x-mpegurl, audio/x-scpls,
+// audio/x-ms-asx).
+bool IsMediaType(const QMimeType& Type) {
+    const auto media = [](const QString& Name) {
+        return Name.startsWith(QLatin1String("audio/")) || Name.startsWith(QLatin1String("video/"));
+    };
+    const QStringList aliases = Type.aliases();
+    if (media(Type.name()) || std::any_of(aliases.begin(), aliases.end(), media))
+        return true;
+    if (Type.inherits(QStringLiteral("text/plain")))
+        return false;
+    const QString icon = Type.genericIconName();
+    return icon == QLatin1String("audio-x-generic") || icon == QLatin1String("video-x-generic");
+}
+
 } // namespace
 
 std::vector<std::string> MimeTypesOfExtension(const std::string& Ext) {
     if (!IsExtension(Ext))
         return {};
     const QMimeDatabase database;
-    std::vector<std::string> all, media;
-    for (const QMimeType& type : database.mimeTypesForFileName(QString::fromStdString("file" + Ext))) {
-        const std::string name = type.name().toStdString();
-        all.push_back(name);
-        if (StartsWith(name, "audio/") || StartsWith(name, "video/"))
-            media.push_back(name);
-    }
+    const QList<QMimeType> known = database.mimeTypesForFileName(QString::fromStdString("file" + Ext));
+    if (known.isEmpty())
+        return {std::string(OwnTypePrefix) + LowerAscii(Ext.substr(1))};
     // A name some other files share (".ts": video/mp2t, and the translations of Qt programs) opens with the
-    // player as media only: a file manager tells the others apart by their contents.
-    if (!media.empty())
-        return media;
-    if (!all.empty())
-        return all;
-    return {std::string(OwnTypePrefix) + LowerAscii(Ext.substr(1))};
+    // player as media only: a file manager tells the others apart by their contents. A name the database
+    // gives to other files only (".rpm": software packages, ".smil": presentations) is left to them.
+    std::vector<std::string> media;
+    for (const QMimeType& type : known)
+        if (IsMediaType(type))
+            media.push_back(type.name().toStdString());
+    return media;
 }
 
 std::string DesktopExecLine(const std::string& Program, const std::vector<std::string>& Arguments) {

@@ -3,9 +3,11 @@
 // desktop they are the freedesktop.org standards:
 // - the program's desktop entry "tarvexdvd.desktop" in $XDG_DATA_HOME/applications, whose Exec line opens a
 //   file ("/o") and whose action adds one to the stored play list ("/a"), with MimeType= the linked types;
-// - each extension's MIME type from the shared MIME-info database; an extension the database does not know
-//   gets a type of its own ("video/x-tarvexdvd-" and the extension) in the user's database
-//   ($XDG_DATA_HOME/mime/packages/tarvexdvd.xml, made known by update-mime-database);
+// - each extension's MIME type from the shared MIME-info database, its media types only (audio, video and
+//   play lists); an extension the database does not know gets a type of its own ("video/x-tarvexdvd-" and
+//   the extension) in the user's database ($XDG_DATA_HOME/mime/packages/tarvexdvd.xml, made known by
+//   update-mime-database). An extension whose files the database calls something else (".rpm": software
+//   packages) is not linked in the desktop: its files keep the program they open with;
 // - each linked type's default program in $XDG_CONFIG_HOME/mimeapps.list ([Default Applications], and the
 //   entry among the type's [Added Associations]). The default a type had there before is kept (beside the
 //   player's registry store, in "desktop-links") and given back when the type is unlinked; a type that had
@@ -67,9 +69,10 @@ void SetDesktopLinkService(DesktopLinkService* Service);
 // The file name of the player's desktop entry.
 inline constexpr const char* DesktopEntryId = "tarvexdvd.desktop";
 
-// The MIME types a file manager may give a file with extension Ext: those of the shared MIME-info database
-// (its audio and video types when it has some), or the player's own type for an extension it does not know.
-// None for a text that is not an extension ("." and letters, digits, "_", "+" or "-").
+// The media types a file manager may give a file with extension Ext, which the player is made to open: the
+// audio and video types (play lists included) of the shared MIME-info database, or the player's own type for
+// an extension the database does not know. None for an extension the database knows only as something else
+// (".rpm", ".smil"), nor for a text that is not an extension ("." and letters, digits, "_", "+" or "-").
 std::vector<std::string> MimeTypesOfExtension(const std::string& Ext);
 
 // The Exec line of a desktop entry that runs Program with Arguments (field codes such as "%f" are passed as

@@ -3,6 +3,7 @@
 // What the player does is read from the state file it keeps for tests (QUOREL_PLAY_STATE) and from the X
 // server (which of its windows are shown).
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -210,6 +211,59 @@ TEST_F(Keyboard, EnterInTheOpenDialogsCompletionListTakesTheFile) {
     EXPECT_TRUE(WaitForState([&](auto& s) { return s["modal"].empty() && Playing(s); })) << Diagnosis();
     EXPECT_EQ(PlayState()["fullscreen"], "0");
     EXPECT_EQ(run.Close(), 0) << run.ErrorOutput();
+}
+
+// Several names typed into the open dialog, quoted, are all opened whatever the filter, though one of them is
+// listed under it: the first plays and the play list holds them all, in the order typed. A name among them
+// that does not exist gets the dialog's message first, and the dialog stays for the names to be mended.
+TEST_F(Keyboard, NamesTypedIntoTheOpenDialogAreOpenedWhateverTheFilter) {
+    const std::string folder = run.File("clips");
+    std::filesystem::create_directory(folder);
+    using testing_support::MediaFixture;
+    const std::pair<const char*, MediaFixture> clips[] = {{"movie.mp4", MediaFixture::Mp4H264Aac},
+                                                          {"clip.webm", MediaFixture::MkvVp8Vorbis},
+                                                          {"old.avi", MediaFixture::AviMpeg4Mp3}};
+    for (const auto& [name, fixture] : clips)
+        std::filesystem::copy_file(testing_support::MediaFile(fixture), folder + "/" + name);
+    Start({}, {});
+    ASSERT_TRUE(WaitForState([&](auto& s) { return s["playing"] == "0"; })) << Diagnosis();
+    ASSERT_TRUE(run.WaitFor([&] { return ShownWindows() >= 1; }, 10s));
+    Keys("ctrl+o");
+    ASSERT_TRUE(WaitForState([&](auto& s) { return !s["modal"].empty(); })) << Diagnosis();
+    // To the clips' folder, where the default filter lists old.avi alone; a moment to read it.
+    ASSERT_TRUE(testing_support::XdoTool(display.Name(), {"type", "--delay", "40", folder}));
+    Keys("Return");
+    std::this_thread::sleep_for(1s);
+    const std::string title = PlayState()["modal"];
+    // The windows with the dialog's title: the dialog, and its message box.
+    const auto titled = [&] {
+        const std::vector<std::string> titles = testing_support::WindowTitles(display.Name());
+        return std::count(titles.begin(), titles.end(), title);
+    };
+    ASSERT_EQ(titled(), 1);
+    const auto typeNames = [&](const std::string& Names) {
+        Keys("ctrl+a");
+        ASSERT_TRUE(testing_support::XdoTool(display.Name(), {"type", "--delay", "40", Names}));
+        Keys("Return");
+    };
+
+    typeNames(R"("movie.mp4" "gone.mp4" "old.avi")");
+    EXPECT_TRUE(run.WaitFor([&] { return titled() == 2; }, 10s)) << "no message for gone.mp4";
+    EXPECT_EQ(PlayState()["modal"], title) << Diagnosis();
+    EXPECT_EQ(PlayState()["playing"], "0");
+    Keys("Return");
+    ASSERT_TRUE(run.WaitFor([&] { return titled() == 1; }, 10s));
+
+    typeNames(R"("movie.mp4" "clip.webm" "old.avi")");
+    ASSERT_TRUE(WaitForState([&](auto& s) { return s["modal"].empty() && Playing(s); })) << Diagnosis();
+    EXPECT_EQ(run.Close(), 0) << run.ErrorOutput();
+    // The stored play list: a line per entry, its file and "===" and its position.
+    std::vector<std::string> entries;
+    std::istringstream list(testing_support::ReadFile(run.File("Project/PlayFileList")));
+    for (std::string line; std::getline(list, line);)
+        entries.push_back(line.substr(0, line.find("===")));
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{folder + "/movie.mp4", folder + "/clip.webm", folder + "/old.avi"}));
 }
 
 } // namespace

@@ -216,6 +216,60 @@ TEST_F(FileLinkPageTest, DefaultLinksTheDesktopInOneWrite) {
     EXPECT_FALSE(std::filesystem::exists(xdg.Applications() + "/tarvexdvd.desktop"));
 }
 
+// The page on a desktop of the test's own, as xdg-mime reads it back.
+class FileLinkPageOnADesktop : public FileLinkPageTest {
+public:
+    void SetUp() override {
+        FileLinkPageTest::SetUp();
+        win32::SetDesktopLinkService(&real);
+    }
+    std::string MimeApps() const { return xdg.Config() + "/mimeapps.list"; }
+
+    testing_support::XdgHome xdg;
+    win32::XdgDesktopLinks real;
+};
+
+// "全选" makes the player the default of media only: the files the desktop knows as something else keep
+// their program, while their boxes stay ticked and the registry keeps their links.
+TEST_F(FileLinkPageOnADesktop, SelectAllLeavesFilesThatAreNotMediaToTheirPrograms) {
+    xdg.WriteOtherEntry("packages.desktop", "/bin/true", "application/x-rpm;");
+    testing_support::WriteFile(MimeApps(), "[Default Applications]\napplication/x-rpm=packages.desktop\n");
+    TOption_Form& d = OpenPage(2);
+    ASSERT_EQ(d.Page.ExtensionButtons[0]->Caption(), "全选");
+    Click(d.Page.ExtensionButtons[0]);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // The registry store of the test's desktop.
+    const win32::RegistryStore record{win32::UserRegistryStorePath()};
+    for (const char* ext : {".rpm", ".scm", ".smi", ".smil", ".mkv"}) {
+        EXPECT_TRUE(Box(ext)->Checked()) << ext;
+        EXPECT_EQ(record.ReadString(HKEY_CLASSES_ROOT, ext, ""), ProgIdOf(ext));
+    }
+    EXPECT_EQ(xdg.QueryDefault("application/x-rpm"), "packages.desktop");
+    for (const char* type : {"text/x-scheme", "application/x-sami", "application/smil+xml"})
+        EXPECT_EQ(xdg.QueryDefault(type), "") << type;
+    for (const char* type : {"video/x-matroska", "application/vnd.rn-realmedia", "audio/x-scpls"})
+        EXPECT_EQ(xdg.QueryDefault(type), "tarvexdvd.desktop") << type;
+}
+
+// Two extensions of one type (".mpg" and ".mpeg") ticked one after the other, then both unticked: the type
+// gets back the default another program had before the first tick, and mimeapps.list is as it was.
+TEST_F(FileLinkPageOnADesktop, ATypeOfTwoExtensionsGetsTheDefaultOfBeforeTheFirstTickBack) {
+    // Its entry names no type: xdg-mime finds it only by the line of mimeapps.list.
+    xdg.WriteOtherEntry("other.desktop", "/bin/true", "");
+    const std::string before = "[Default Applications]\nvideo/mpeg=other.desktop\n";
+    testing_support::WriteFile(MimeApps(), before);
+    OpenPage();
+    Click(Box(".mpg"));
+    Click(Box(".mpeg"));
+    EXPECT_EQ(xdg.QueryDefault("video/mpeg"), "tarvexdvd.desktop");
+    Click(Box(".mpg"));
+    EXPECT_EQ(xdg.QueryDefault("video/mpeg"), "tarvexdvd.desktop") << "\".mpeg\" still links it";
+    Click(Box(".mpeg"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(xdg.QueryDefault("video/mpeg"), "other.desktop");
+    EXPECT_EQ(ReadFile(MimeApps()), before);
+}
+
 // A desktop that cannot be written: one error for the click, and the registry is not written either.
 TEST_F(FileLinkPageTest, ADesktopThatCannotBeWrittenShowsOneErrorAndLeavesTheRegistry) {
     ASSERT_EQ(store.CreateKey(HKEY_CLASSES_ROOT, ".avi"), win32::RegistryStatus::Ok);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,8 @@ TEST_F(FileDialogTest, AHandlerAnswersInsteadOfTheUser) {
     EXPECT_FALSE(dialog.Execute());
 }
 
-// The names the dialog lists in its folder, once it has read them.
-QStringList Listed(QFileDialog* Dialog) {
+// The names the dialog lists in its folder, once it has read at least AtLeast of them.
+QStringList Listed(QFileDialog* Dialog, int AtLeast = 2) {
     auto* view = Dialog->findChild<QAbstractItemView*>("listView");
     if (view == nullptr || view->model() == nullptr)
         return {"no view"};
@@ -69,7 +70,7 @@ QStringList Listed(QFileDialog* Dialog) {
         names.clear();
         for (int row = 0; row < view->model()->rowCount(root); ++row)
             names << view->model()->index(row, 0, root).data().toString();
-        if (names.size() >= 2)
+        if (names.size() >= AtLeast)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -107,6 +108,65 @@ TEST_F(FileDialogTest, TheRealDialogMatchesNamesWithoutRegardToCaseAndGivesEvery
     EXPECT_EQ(listed, (QStringList{"CLIP.AVI", "song.Mp3"}));
     EXPECT_EQ(dialog.Files.Items(), (V{dir.File("CLIP.AVI"), dir.File("song.Mp3")}));
     EXPECT_EQ(dialog.FileName, dir.File("CLIP.AVI"));
+}
+
+// Types Names into the open dialog's name box and takes them (the dialog's Open), once the dialog lists its
+// folder under the filter: Qt then selects the typed names it lists, as it does for a user.
+void TypeNames(QWidget* Shown, const QString& Names) {
+    auto* fileDialog = qobject_cast<QFileDialog*>(Shown);
+    ASSERT_NE(fileDialog, nullptr);
+    ASSERT_EQ(Listed(fileDialog, 1), QStringList{"old.avi"});
+    auto* edit = fileDialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setText(Names);
+    static_cast<QDialog*>(fileDialog)->accept();
+}
+
+class TypedNamesTest : public FileDialogTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"movie.mp4", "clip.webm", "old.avi"})
+            WriteFile(dir.File(name), "x");
+        dialog.Filter = "Media|*.avi;*.mpg|All Files(*.*)|*.*";
+        dialog.Options = forms::ofAllowMultiSelect;
+        dialog.InitialDir = dir.Path();
+    }
+    TempDir dir;
+    TOpenDialog dialog;
+};
+
+// Names typed are taken whatever the filter, in the order typed, though one of them is listed under it.
+TEST_F(TypedNamesTest, AreAllTakenWhateverTheFilter) {
+    WhileModal modal([](QWidget* shown) { TypeNames(shown, R"("movie.mp4" "clip.webm" "old.avi")"); });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_TRUE(modal.Ran());
+    EXPECT_EQ(dialog.Files.Items(), (V{dir.File("movie.mp4"), dir.File("clip.webm"), dir.File("old.avi")}));
+    EXPECT_EQ(dialog.FileName, dir.File("movie.mp4"));
+    EXPECT_EQ(dialog.FilterIndex, 1);
+}
+
+// A typed name that does not exist gets the dialog's message, and the dialog stays for the user to mend the
+// names; nothing is chosen.
+TEST_F(TypedNamesTest, OneThatDoesNotExistGetsTheDialogsMessage) {
+    QString message;
+    bool stayed = false;
+    WhileModal modal([&](QWidget* shown) {
+        WhileModal box([&](QWidget* Box) {
+            if (auto* b = qobject_cast<QMessageBox*>(Box))
+                message = b->text();
+            Box->close();
+        });
+        TypeNames(shown, R"("movie.mp4" "gone.mp4" "old.avi")");
+        EXPECT_TRUE(box.Ran());
+        stayed = shown->isVisible();
+        static_cast<QDialog*>(shown)->reject();
+    });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_TRUE(modal.Ran());
+    EXPECT_EQ(message.toStdString(),
+              "gone.mp4\nFile not found.\nPlease verify the correct file name was given.");
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(dialog.Files.Empty());
 }
 
 TEST_F(FileDialogTest, CancellingLeavesTheChoiceAsItWas) {

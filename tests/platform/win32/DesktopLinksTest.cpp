@@ -54,23 +54,27 @@ struct TypeCase {
 
 class MimeTypes : public DesktopLinksTest, public ::testing::WithParamInterface<TypeCase> {};
 
-// The database's types, its media ones where a name is shared with other files, the player's own type for
-// an extension it does not know, none for a text that is not an extension.
+// The database's media types (audio, video, play lists; media filed under another name), the player's own
+// type for an extension it does not know, none for one the database knows only as something else, nor for a
+// text that is not an extension.
 TEST_P(MimeTypes, OfAnExtension) {
     EXPECT_EQ(win32::MimeTypesOfExtension(GetParam().ext), GetParam().types);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MimeTypes,
-    ::testing::Values(TypeCase{"Known", ".mkv", {"video/x-matroska"}},
-                      TypeCase{"AnyCase", ".MOV", {"video/quicktime"}},
-                      TypeCase{"SharedWithQtTranslations", ".ts", {"video/mp2t"}},
-                      TypeCase{"NotAudioOrVideo", ".swf", {"application/vnd.adobe.flash.movie"}},
-                      TypeCase{"Unknown", ".wmp", {"video/x-tarvexdvd-wmp"}},
-                      TypeCase{"UnknownInMixedCase", ".ratDVD", {"video/x-tarvexdvd-ratdvd"}},
-                      TypeCase{"NoDot", "mkv", {}}, TypeCase{"OnlyADot", ".", {}},
-                      TypeCase{"APath", "./x.mkv", {}}, TypeCase{"ABlank", ".m kv", {}},
-                      TypeCase{"AGlob", ".*", {}}),
+    ::testing::Values(
+        TypeCase{"Known", ".mkv", {"video/x-matroska"}}, TypeCase{"AnyCase", ".MOV", {"video/quicktime"}},
+        TypeCase{"SharedWithQtTranslations", ".ts", {"video/mp2t"}},
+        TypeCase{"FlashUnderAnotherName", ".swf", {"application/vnd.adobe.flash.movie"}},
+        TypeCase{"RealMediaUnderAnotherName", ".rmvb", {"application/vnd.rn-realmedia"}},
+        TypeCase{"VideoByAnotherOfItsNames", ".asf", {"application/vnd.ms-asf"}},
+        TypeCase{"APlayList", ".m3u", {"audio/x-mpegurl"}}, TypeCase{"ASoftwarePackage", ".rpm", {}},
+        TypeCase{"ASchemeSource", ".scm", {}}, TypeCase{"SubtitlesOrSmil", ".smi", {}},
+        TypeCase{"ASmilPresentation", ".smil", {}}, TypeCase{"Unknown", ".wmp", {"video/x-tarvexdvd-wmp"}},
+        TypeCase{"UnknownInMixedCase", ".ratDVD", {"video/x-tarvexdvd-ratdvd"}}, TypeCase{"NoDot", "mkv", {}},
+        TypeCase{"OnlyADot", ".", {}}, TypeCase{"APath", "./x.mkv", {}}, TypeCase{"ABlank", ".m kv", {}},
+        TypeCase{"AGlob", ".*", {}}),
     testing_support::CaseName());
 
 // Ticking ".mkv" makes the player's entry the default that xdg-mime answers (its entry is valid, opens a file
@@ -151,6 +155,21 @@ TEST_F(DesktopLinksTest, ATypeStaysLinkedWhileOneOfItsExtensionsIs) {
     EXPECT_EQ(xdg.QueryDefault("video/mpeg"), "tarvexdvd.desktop");
     ASSERT_EQ(Link({}), "");
     EXPECT_EQ(ReadFile(MimeApps()), "") << "the groups the links added go with them";
+}
+
+// Linking extensions whose files are not media leaves their types to the programs they open with, as xdg-mime
+// answers; the player's entry names none of them, and they get no type of the player's own.
+TEST_F(DesktopLinksTest, FilesThatAreNotMediaKeepTheirProgram) {
+    xdg.WriteOtherEntry("packages.desktop", "/bin/true", "application/x-rpm;");
+    WriteFile(MimeApps(), "[Default Applications]\napplication/x-rpm=packages.desktop\n");
+    program.File = "/bin/true";
+    ASSERT_EQ(Link({".rpm", ".scm", ".smi", ".smil", ".mkv"}), "");
+    EXPECT_EQ(xdg.QueryDefault("application/x-rpm"), "packages.desktop");
+    for (const char* type : {"text/x-scheme", "application/x-sami", "application/smil+xml"})
+        EXPECT_EQ(xdg.QueryDefault(type), "") << type;
+    EXPECT_EQ(xdg.QueryDefault("video/x-matroska"), "tarvexdvd.desktop");
+    EXPECT_NE(ReadFile(Entry()).find("MimeType=video/x-matroska;\n"), std::string::npos) << ReadFile(Entry());
+    EXPECT_FALSE(fs::exists(xdg.Data() + "/mime/packages/tarvexdvd.xml"));
 }
 
 // Every line the links do not name stays byte for byte, while the types are linked and after they are

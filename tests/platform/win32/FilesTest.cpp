@@ -1,11 +1,21 @@
 #include "platform/win32/Files.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <gtest/gtest.h>
 
@@ -161,31 +171,79 @@ TEST(ReadWholeFile, ReadErrorIsAResultTellingUnreadableFromMissing) {
     EXPECT_FALSE(error);
 }
 
-// Each damaged file is kept under a name of its own, five at most: the sixth replaces the oldest kept. Only a
-// regular file is moved.
-TEST(KeepDamagedFile, KeepsEachUnderANumberedNameFiveAtMost) {
+// Runs Steps on a thread of its own on which the no-replace rename (renameat2) fails with EINVAL, as on a
+// file system that does not offer it; the filter stays with that thread. False when the kernel refuses the
+// filter.
+bool WithoutNoReplaceRename(const std::function<void()>& Steps) {
+    bool filtered = false;
+    std::thread thread([&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        filtered = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+                   ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+        if (filtered)
+            Steps();
+    });
+    thread.join();
+    return filtered;
+}
+
+struct RenameCase {
+    const char* name;
+    bool withoutNoReplace;
+};
+
+class KeepDamagedFile : public ::testing::TestWithParam<RenameCase> {};
+
+// Each damaged file is kept under a name of its own, in order (".bad", ".bad.2" .. ".bad.5"), never over one
+// kept before; the sixth replaces the oldest kept. Only a regular file is moved. The same where the file
+// system has no no-replace rename.
+TEST_P(KeepDamagedFile, KeepsEachUnderANumberedNameFiveAtMost) {
     TempDir dir;
     const std::string path = dir.File("registry");
     const auto aged = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     const char* expected[] = {"registry.bad", "registry.bad.2", "registry.bad.3", "registry.bad.4",
                               "registry.bad.5"};
-    for (int i = 0; i < 5; ++i) {
-        WriteFile(path, "damage " + std::to_string(i));
-        EXPECT_EQ(win32::KeepDamagedFile(path), dir.File(expected[i]));
-        EXPECT_FALSE(std::filesystem::exists(path));
+    const auto steps = [&] {
+        for (int i = 0; i < 5; ++i) {
+            WriteFile(path, "damage " + std::to_string(i));
+            EXPECT_EQ(win32::KeepDamagedFile(path), dir.File(expected[i]));
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+        std::error_code error;
+        std::filesystem::last_write_time(dir.File("registry.bad.3"), aged, error);
+        EXPECT_FALSE(error) << error.message();
+        WriteFile(path, "damage 5");
+        EXPECT_EQ(win32::KeepDamagedFile(path), dir.File("registry.bad.3")) << "the oldest goes";
+
+        EXPECT_EQ(win32::KeepDamagedFile(dir.File("missing")), std::nullopt);
+        std::filesystem::create_directory(dir.File("folder"));
+        EXPECT_EQ(win32::KeepDamagedFile(dir.File("folder")), std::nullopt);
+    };
+    if (!GetParam().withoutNoReplace) {
+        steps();
+    } else if (!WithoutNoReplaceRename([&] {
+                   ASSERT_EQ(::renameat2(AT_FDCWD, "a", AT_FDCWD, "b", RENAME_NOREPLACE), -1);
+                   ASSERT_EQ(errno, EINVAL);
+                   steps();
+               })) {
+        GTEST_SKIP() << "the kernel refuses a seccomp filter here";
     }
-    std::filesystem::last_write_time(dir.File("registry.bad.3"), aged);
-    WriteFile(path, "damage 5");
-    EXPECT_EQ(win32::KeepDamagedFile(path), dir.File("registry.bad.3")) << "the oldest goes";
     for (int i : {0, 1, 3, 4})
         EXPECT_EQ(ReadFile(dir.File(expected[i])), "damage " + std::to_string(i));
     EXPECT_EQ(ReadFile(dir.File("registry.bad.3")), "damage 5");
-
-    EXPECT_EQ(win32::KeepDamagedFile(dir.File("missing")), std::nullopt);
-    std::filesystem::create_directory(dir.File("folder"));
-    EXPECT_EQ(win32::KeepDamagedFile(dir.File("folder")), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder")));
 }
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, KeepDamagedFile,
+                         ::testing::Values(RenameCase{"WithTheNoReplaceRename", false},
+                                           RenameCase{"WithoutIt", true}),
+                         testing_support::CaseName());
 
 TEST(ForceDirectories, CreatesParents) {
     TempDir dir;
