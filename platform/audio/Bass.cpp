@@ -16,6 +16,7 @@
 
 #include "platform/audio/BassProbe.h"
 #include "platform/gst/Gst.h"
+#include "platform/gst/MatroskaCheck.h"
 
 namespace bass {
 
@@ -213,6 +214,10 @@ private:
 };
 
 std::unique_ptr<Stream> Stream::Open(const std::string& path, int bytesPerSample, double volume) {
+    // decodebin plays whatever the file is, whatever its name: a Matroska file whose structure its demuxer
+    // recurses on for ever would take the program down.
+    if (!gst::MatroskaFileLinksEnd(path))
+        return nullptr;
     std::unique_ptr<Stream> stream(new Stream(bytesPerSample));
     if (!stream->Build(path, volume, false) || !stream->WaitForPreroll()) {
         // An output that opened (the check at start-up passed) may still fail to start this stream (the sound

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/gst/Gst.h"
+#include "platform/gst/MatroskaCheck.h"
 #include "platform/media/RenderedFiles.h"
 #include "platform/win32/Window.h"
 
@@ -275,6 +276,13 @@ bool IsReadableFile(const std::string& Path) {
     return !Path.empty() && std::filesystem::is_regular_file(Path, ec);
 }
 
+// Whether a source for Path may be made: a file, and none whose structure would take the demuxer down.
+HRESULT SourceFileCheck(const std::string& Path) {
+    if (!IsReadableFile(Path))
+        return VFW_E_NOT_FOUND;
+    return gst::MatroskaFileLinksEnd(Path) ? S_OK : VFW_E_UNSUPPORTED_STREAM;
+}
+
 } // namespace
 
 FilterGraph::Chain* FilterGraph::AddChain(const std::string& File, com::ComPtr<IBaseFilter> Source) {
@@ -296,8 +304,8 @@ HRESULT FilterGraph::RenderFile(LPCWSTR File, LPCWSTR /*PlayList*/) {
     if (File == nullptr)
         return E_POINTER;
     const std::string path = com::NarrowString(File);
-    if (!IsReadableFile(path))
-        return VFW_E_NOT_FOUND;
+    if (const HRESULT checked = SourceFileCheck(path); com::FAILED(checked))
+        return checked;
     Chain* chain = AddChain(path, nullptr);
     return CompleteChain(*chain);
 }
@@ -307,8 +315,8 @@ HRESULT FilterGraph::AddSourceFilter(LPCWSTR File, LPCWSTR FilterName, IBaseFilt
         return E_POINTER;
     *Filter = nullptr;
     const std::string path = com::NarrowString(File);
-    if (!IsReadableFile(path))
-        return VFW_E_NOT_FOUND;
+    if (const HRESULT checked = SourceFileCheck(path); com::FAILED(checked))
+        return checked;
     auto source = com::ComPtr<IBaseFilter>::Adopt(new SourceFilter(path));
     AddFilter(source.Get(), FilterName);
     AddChain(path, source);

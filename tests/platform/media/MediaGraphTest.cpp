@@ -28,6 +28,7 @@
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LivePipelines.h"
+#include "tests/support/MatroskaFixtures.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/MediaPanel.h"
 #include "tests/support/QtApp.h"
@@ -139,7 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailingCase{"Missing", [] { return testing_support::FixtureFolder() + "/none.avi"; },
                                   VFW_E_NOT_FOUND},
                       FailingCase{"Corrupt", [] { return MediaFile(MediaFixture::Corrupt); }, com::S_OK},
-                      FailingCase{"NotMedia", [] { return MediaFile(MediaFixture::NotMedia); }, com::S_OK}),
+                      FailingCase{"NotMedia", [] { return MediaFile(MediaFixture::NotMedia); }, com::S_OK},
+                      // The demuxer would recurse on its seek head until the program went down.
+                      FailingCase{
+                          "SeekHeadNamingItself",
+                          [] { return testing_support::SeekHeadLoopFile(testing_support::FixtureFolder()); },
+                          VFW_E_UNSUPPORTED_STREAM}),
     testing_support::CaseName());
 
 struct StreamErrorCase {
