@@ -11,6 +11,7 @@
 
 #include "platform/gst/Gst.h"
 #include "platform/gst/MatroskaCheck.h"
+#include "platform/media/ProgramStreamEnd.h"
 #include "platform/media/RenderedFiles.h"
 #include "platform/win32/Window.h"
 
@@ -170,6 +171,7 @@ void FilterGraph::ResetPipeline() {
     durationKnown_ = true;
     guessedLength_ = 0;
     lastPosition_ = 0;
+    origin_ = 0;
     state_ = State_Stopped;
 }
 
@@ -390,13 +392,15 @@ HRESULT FilterGraph::CompleteChain(Chain& C) {
         if (C.videoBranch == nullptr && !C.audio)
             result = VFW_E_CANNOT_RENDER;
     }
-    if (com::SUCCEEDED(result))
+    if (com::SUCCEEDED(result)) {
+        origin_ = chains_.size() == 1 ? StreamStart() : 0;
         result = ProbeSeeking();
+    }
     if (com::FAILED(result)) {
         ResetPipeline();
         return result;
     }
-    duration_ = QueryDuration();
+    duration_ = WholeLength(C, QueryDuration());
     state_ = State_Stopped; // as after a render: prerolled, not running
     RememberChains();
     return S_OK;
@@ -518,7 +522,8 @@ HRESULT FilterGraph::ProbeSeeking() {
     seekable_ = seekable != FALSE &&
                 gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME,
                                  static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                 GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_NONE, -1);
+                                 GST_SEEK_TYPE_SET, origin_ * static_cast<gint64>(NanosecondsPer100),
+                                 GST_SEEK_TYPE_NONE, -1);
     if (seekable_)
         return WaitForState(SettleTimeLimit) ? S_OK : com::E_FAIL;
     if (!seekable)
@@ -757,6 +762,49 @@ LONGLONG FilterGraph::QueryDuration() {
     }
 }
 
+// Where the stream of a graph of one file starts, in the stream time its demuxer gives: 0, but for a demuxer
+// that keeps the file's own time stamps (an MPEG program stream's first lies half a second in). Positions
+// count from there, as the stream's length does.
+LONGLONG FilterGraph::StreamStart() {
+    gint64 position = 0;
+    if (!gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position) || position <= 0)
+        return 0;
+    return position / static_cast<gint64>(NanosecondsPer100);
+}
+
+namespace {
+
+bool HoldsProgramStreamDemuxer(GstElement* Decoder) {
+    bool found = false;
+    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(Decoder));
+    GValue item = G_VALUE_INIT;
+    for (GstIteratorResult next = gst_iterator_next(elements, &item); !found && next == GST_ITERATOR_OK;
+         next = gst_iterator_next(elements, &item)) {
+        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        found = factory != nullptr &&
+                std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "mpegpsdemux") == 0;
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+    return found;
+}
+
+} // namespace
+
+// The length of the one file C of the graph, from its start to its end, given Told, what the demuxer tells.
+// An MPEG program stream's demuxer tells the time up to the last time stamp it found near the end; the end
+// lies one packet or more beyond it.
+LONGLONG FilterGraph::WholeLength(const Chain& C, LONGLONG Told) {
+    if (Told <= 0 || chains_.size() != 1 || C.decoder == nullptr || !HoldsProgramStreamDemuxer(C.decoder))
+        return Told;
+    constexpr LONGLONG LastSeconds = 2 * 10'000'000;
+    const gint64 end = ProgramStreamEnd(C.file, std::max<LONGLONG>(origin_ + Told - LastSeconds, 0) *
+                                                    static_cast<gint64>(NanosecondsPer100));
+    const LONGLONG length = end / static_cast<gint64>(NanosecondsPer100) - origin_;
+    return end > 0 && length > Told ? length : Told;
+}
+
 // A length not known at the render is asked for once more, without waiting. One that comes before the graph
 // plays is its length; one that comes while it plays may be a parser's guess from what it has read so far
 // (a bare stream's), which is only the least the stream still holds (StopPosition).
@@ -915,11 +963,10 @@ HRESULT FilterGraph::GetCurrentPosition(LONGLONG* Current) {
         gint64 position = -1;
         if (gst_element_query(pipeline_, positionQuery_)) {
             gst_query_parse_position(positionQuery_, nullptr, &position);
+            const LONGLONG since = position / static_cast<gint64>(NanosecondsPer100) - origin_;
             if (position >= 0)
-                lastPosition_ = durationKnown_ || dvd_
-                                    ? std::clamp<LONGLONG>(position / static_cast<gint64>(NanosecondsPer100), 0,
-                                                           StopPosition())
-                                    : position / static_cast<gint64>(NanosecondsPer100);
+                lastPosition_ = durationKnown_ || dvd_ ? std::clamp<LONGLONG>(since, 0, StopPosition())
+                                                       : std::max<LONGLONG>(since, 0);
         }
     }
     *Current = lastPosition_;
@@ -930,8 +977,8 @@ bool FilterGraph::Seek(double Rate, LONGLONG Start, LONGLONG Stop) {
     if (!seekable_)
         return false;
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    const gint64 start = Start * static_cast<gint64>(NanosecondsPer100);
-    const gint64 stop = Stop >= 0 ? Stop * static_cast<gint64>(NanosecondsPer100) : -1;
+    const gint64 start = (Start + origin_) * static_cast<gint64>(NanosecondsPer100);
+    const gint64 stop = Stop >= 0 ? (Stop + origin_) * static_cast<gint64>(NanosecondsPer100) : -1;
     // Cleared before the seek is sent: the end or an error of the new segment may come before it returns.
     const bool wasEnded = ended_.exchange(false);
     const bool wasFailed = failed_.exchange(false);

@@ -3,13 +3,15 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include <pthread.h>
@@ -182,6 +184,50 @@ TEST_P(StreamError, EndsTheStreamAtTheStopPosition) {
 INSTANTIATE_TEST_SUITE_P(MpegPs, StreamError,
                          ::testing::Values(StreamErrorCase{"SeekTo1500", 1500},
                                            StreamErrorCase{"SeekTo1674", 1674}),
+                         testing_support::CaseName());
+
+// MPEG program streams as ffmpeg writes them, a .mpg (MPEG-1 system stream, MPEG audio) and a .vob (MPEG-2,
+// AC-3), a little longer than whole seconds. The length is the stream's whole length, from its first time
+// stamp to its end: the demuxer tells the time to the last time stamp it finds near the end, and a 20.01 s
+// file showed as "0:00:19". Positions count from the stream's start (its first time stamp lies half a second
+// in), so that they reach the length when the stream ends, not half a second before.
+struct ProgramStreamCase {
+    const char* name;
+    const char* extension;
+    const char* format; // ffmpeg's
+    const char* audio;  // ffmpeg's codec
+    double seconds;
+};
+
+class ProgramStream : public ::testing::TestWithParam<ProgramStreamCase> {};
+
+TEST_P(ProgramStream, LengthIsTheWholeStreamAndPositionsCountFromItsStart) {
+    const ProgramStreamCase& c = GetParam();
+    const std::string file = testing_support::FixtureFolder() + "/program-stream" + c.extension;
+    const std::string seconds = std::to_string(c.seconds);
+    const std::string command =
+        "ffmpeg -nostdin -v error -y -f lavfi -i color=c=red:s=320x240:r=25:d=" + seconds +
+        " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + seconds +
+        " -c:v mpeg2video -g 12 -c:a " + c.audio + " -f " + c.format + " '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    WindowlessGraph g;
+    ASSERT_EQ(g.graph->RenderFile(com::WideString(file).c_str(), nullptr), com::S_OK);
+    LONGLONG length = 0;
+    ASSERT_EQ(g.seeking->GetDuration(&length), com::S_OK);
+    EXPECT_EQ(length / Second, static_cast<LONGLONG>(c.seconds))
+        << "in whole seconds, as the player shows it";
+    EXPECT_NEAR(static_cast<double>(length) / Second, c.seconds, 0.03);
+    EXPECT_LT(PositionOf(g.seeking.Get()), 40 * Millisecond) << "at its start";
+    ASSERT_EQ(g.control->Run(), com::S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) == length; },
+                          std::chrono::seconds(static_cast<int>(c.seconds) + 10)))
+        << "played to its end";
+    EXPECT_EQ(g.step->Step(1, nullptr), VFW_E_WRONG_STATE) << "the length is reached where the stream ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProgramStream,
+                         ::testing::Values(ProgramStreamCase{"Mpg", ".mpg", "mpeg", "mp2", 5.01},
+                                           ProgramStreamCase{"Vob", ".vob", "vob", "ac3", 6.02}),
                          testing_support::CaseName());
 
 // The RealMedia demuxer says it can seek a file without an index and then fails every seek after it has
