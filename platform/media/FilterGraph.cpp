@@ -172,6 +172,7 @@ void FilterGraph::ResetPipeline() {
     guessedLength_ = 0;
     lastPosition_ = 0;
     origin_ = 0;
+    played_ = false;
     state_ = State_Stopped;
 }
 
@@ -402,6 +403,7 @@ HRESULT FilterGraph::CompleteChain(Chain& C) {
     }
     duration_ = WholeLength(C, QueryDuration());
     state_ = State_Stopped; // as after a render: prerolled, not running
+    played_ = false;
     RememberChains();
     return S_OK;
 }
@@ -806,15 +808,16 @@ LONGLONG FilterGraph::WholeLength(const Chain& C, LONGLONG Told) {
 }
 
 // A length not known at the render is asked for once more, without waiting. One that comes before the graph
-// plays is its length; one that comes while it plays may be a parser's guess from what it has read so far
-// (a bare stream's), which is only the least the stream still holds (StopPosition).
+// plays is its length; one that comes once it has played may be a parser's guess from what it has read so far
+// (a bare stream's), which is only the least the stream still holds (StopPosition), whether the graph plays
+// on, is paused or stopped when it comes.
 void FilterGraph::RefreshDuration() {
     if (durationKnown_ || pipeline_ == nullptr || dvd_)
         return;
     gint64 duration = 0;
     if (!gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration) || duration <= 0)
         return;
-    if (GST_STATE_TARGET(pipeline_) < GST_STATE_PLAYING) {
+    if (!played_) {
         duration_ = duration / static_cast<gint64>(NanosecondsPer100);
         durationKnown_ = true;
     } else {
@@ -853,6 +856,7 @@ HRESULT FilterGraph::Run() {
     if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
         return com::E_FAIL;
     state_ = State_Running;
+    played_ = true;
     return S_OK;
 }
 

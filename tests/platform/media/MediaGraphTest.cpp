@@ -382,6 +382,54 @@ INSTANTIATE_TEST_SUITE_P(Files, LateLength,
                                            LateLengthCase{"BareStream", MediaFixture::H264Elementary, false, 0}),
                          testing_support::CaseName());
 
+// A length told only once the graph has played is a parser's reckoning of what it has read so far: the least
+// the stream holds, never its end, whatever the graph is going to when it comes (on with the play, a pause
+// after playing, a new start after a stop). Told 1 s of the 2 s file, the graph plays on past it, and ends
+// where the file ends.
+enum class WhenTold { Playing, PausedAfterPlaying, StoppedAfterPlaying };
+
+struct ToldCase {
+    const char* name;
+    WhenTold when;
+};
+
+class LengthToldOncePlaying : public ::testing::TestWithParam<ToldCase> {};
+
+TEST_P(LengthToldOncePlaying, IsTheLeastTheStreamHoldsNeverItsEnd) {
+    testing_support::LengthWithheld late;
+    WindowlessGraph g;
+    ASSERT_EQ(g.Render(MediaFixture::Mp4H264Aac), com::S_OK);
+    ASSERT_EQ(g.control->Run(), com::S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) > 300 * Millisecond; })) << "it plays";
+    if (GetParam().when == WhenTold::PausedAfterPlaying) {
+        ASSERT_EQ(g.control->Pause(), com::S_OK);
+    } else if (GetParam().when == WhenTold::StoppedAfterPlaying) {
+        ASSERT_EQ(g.control->Stop(), com::S_OK);
+    }
+    late.Tell(GST_SECOND);
+    LONGLONG stop = 0, duration = 0;
+    g.seeking->GetDuration(&duration); // heard in the state the graph is in
+    g.seeking->GetStopPosition(&stop);
+    if (GetParam().when != WhenTold::Playing) {
+        ASSERT_EQ(g.control->Run(), com::S_OK);
+    }
+    // Read as the player reads them: the position, then the stop.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const LONGLONG position = PositionOf(g.seeking.Get());
+            return com::SUCCEEDED(g.seeking->GetStopPosition(&stop)) && position >= stop;
+        },
+        std::chrono::seconds(10)))
+        << "it reaches an end the player sees";
+    EXPECT_NEAR(static_cast<double>(stop) / Second, 2.0, 0.15) << "the file's end, not the length told";
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LengthToldOncePlaying,
+                         ::testing::Values(ToldCase{"Playing", WhenTold::Playing},
+                                           ToldCase{"PausedAfterPlaying", WhenTold::PausedAfterPlaying},
+                                           ToldCase{"StoppedAfterPlaying", WhenTold::StoppedAfterPlaying}),
+                         testing_support::CaseName());
+
 // Volume in hundredths of a decibel; values outside -10000..0 are refused; a file without sound has no
 // audio to set (the value is still kept).
 TEST(BasicAudio, RangeAndMissingAudio) {
