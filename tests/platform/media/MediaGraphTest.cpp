@@ -330,6 +330,16 @@ TEST(ZeroLength, IsAtItsEndAsSoonAsItRuns) {
     EXPECT_EQ(state, State_Running);
 }
 
+// Waits for the end as the player finds it, reading the position and then the stop, which it keeps in Stop.
+bool ReachesAnEndThePlayerSees(IMediaSeeking* Seeking, LONGLONG& Stop) {
+    return WaitUntil(
+        [&] {
+            const LONGLONG position = PositionOf(Seeking);
+            return com::SUCCEEDED(Seeking->GetStopPosition(&Stop)) && position >= Stop;
+        },
+        std::chrono::seconds(10));
+}
+
 // On a busy machine the length can come well after the preroll, and a bare stream without a container
 // gets one only once some of it has played (a parser's guess): such a file still renders and plays, its
 // length is not given until one comes (rather than given as 0, which would be a file with nothing to play),
@@ -360,14 +370,7 @@ TEST_P(LateLength, TheFilePlaysToItsEndWithoutALengthUntilOneComes) {
         g.seeking->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning)));
     if (late)
         late->Tell();
-    // Read as the player reads them: the position, then the stop.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const LONGLONG position = PositionOf(g.seeking.Get());
-            return com::SUCCEEDED(g.seeking->GetStopPosition(&stop)) && position >= stop;
-        },
-        std::chrono::seconds(10)))
-        << "it reaches an end the player sees";
+    ASSERT_TRUE(ReachesAnEndThePlayerSees(g.seeking.Get(), stop)) << "it reaches an end the player sees";
     const LONGLONG end = PositionOf(g.seeking.Get());
     Pump(std::chrono::milliseconds(400));
     EXPECT_EQ(PositionOf(g.seeking.Get()), end) << "the end seen is the stream's: nothing plays after it";
@@ -413,14 +416,7 @@ TEST_P(LengthToldOncePlaying, IsTheLeastTheStreamHoldsNeverItsEnd) {
     if (GetParam().when != WhenTold::Playing) {
         ASSERT_EQ(g.control->Run(), com::S_OK);
     }
-    // Read as the player reads them: the position, then the stop.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const LONGLONG position = PositionOf(g.seeking.Get());
-            return com::SUCCEEDED(g.seeking->GetStopPosition(&stop)) && position >= stop;
-        },
-        std::chrono::seconds(10)))
-        << "it reaches an end the player sees";
+    ASSERT_TRUE(ReachesAnEndThePlayerSees(g.seeking.Get(), stop)) << "it reaches an end the player sees";
     EXPECT_NEAR(static_cast<double>(stop) / Second, 2.0, 0.15) << "the file's end, not the length told";
 }
 
