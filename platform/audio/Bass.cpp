@@ -16,6 +16,7 @@
 
 #include "platform/audio/BassProbe.h"
 #include "platform/gst/Gst.h"
+#include "platform/gst/MatroskaCheck.h"
 
 namespace bass {
 
@@ -36,56 +37,6 @@ constexpr auto PositionReuseLimit = std::chrono::milliseconds(20);
 
 // What streams take for the desktop's output, when a test replaces it (BassProbe.h).
 std::atomic<GstElement* (*)()> desktopOutputForTests{nullptr};
-
-// Follows the stream time at which the data passing one pad ends: the end of the last sample seen.
-class EndTracker {
-public:
-    EndTracker() { gst_segment_init(&segment_, GST_FORMAT_TIME); }
-    void Attach(GstElement* element, const char* padName) {
-        GstPad* pad = gst_element_get_static_pad(element, padName);
-        gst_pad_add_probe(
-            pad,
-            static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-            OnData, this, nullptr);
-        gst_object_unref(pad);
-    }
-    // -1 until data arrived (since the last flush, that is since the last seek).
-    gint64 End() const { return end_; }
-
-private:
-    static GstPadProbeReturn OnData(GstPad* pad, GstPadProbeInfo* info, gpointer self);
-
-    std::atomic<gint64> end_{-1};
-    GstSegment segment_{}; // the probe's own: written and read in the streaming thread only
-};
-
-GstPadProbeReturn EndTracker::OnData(GstPad*, GstPadProbeInfo* info, gpointer self) {
-    auto* tracker = static_cast<EndTracker*>(self);
-    if ((GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) != 0) {
-        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-        if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
-            const GstSegment* segment = nullptr;
-            gst_event_parse_segment(event, &segment);
-            gst_segment_copy_into(segment, &tracker->segment_);
-        } else if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
-            tracker->end_ = -1; // a seek: what follows is counted afresh, in order with the data
-        }
-        return GST_PAD_PROBE_OK;
-    }
-    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-    if (buffer == nullptr || !GST_BUFFER_PTS_IS_VALID(buffer) || tracker->segment_.format != GST_FORMAT_TIME)
-        return GST_PAD_PROBE_OK;
-    guint64 start = GST_BUFFER_PTS(buffer);
-    guint64 stop = GST_BUFFER_DURATION_IS_VALID(buffer) ? start + GST_BUFFER_DURATION(buffer) : start;
-    guint64 clippedStart = 0;
-    guint64 clippedStop = 0;
-    if (gst_segment_clip(&tracker->segment_, GST_FORMAT_TIME, start, stop, &clippedStart, &clippedStop)) {
-        guint64 end = gst_segment_to_stream_time(&tracker->segment_, GST_FORMAT_TIME, clippedStop);
-        if (end != GST_CLOCK_TIME_NONE && static_cast<gint64>(end) > tracker->end_)
-            tracker->end_ = static_cast<gint64>(end);
-    }
-    return GST_PAD_PROBE_OK;
-}
 
 // The length of a file whose stream does not tell it before it plays (MPEG audio without a header that gives
 // the frame count): the file is read to its end and split into frames without decoding them, which is fast.
@@ -108,7 +59,7 @@ gint64 ScanLength(const std::string& path) {
                          gst_object_unref(sinkPad);
                      }),
                      sink);
-    EndTracker end;
+    gst::StreamEnd end;
     end.Attach(sink, "sink");
 
     gst_element_set_state(pipeline.Get(), GST_STATE_PLAYING);
@@ -209,10 +160,14 @@ private:
     std::atomic<bool> outputFailed_{false}; // the error came from the output
     std::atomic<bool> ended_{false};
     std::atomic<bool> durationChanged_{true}; // the duration is to be asked (again)
-    EndTracker decoded_;                      // the end of the decoded data since the last seek
+    gst::StreamEnd decoded_;                  // the end of the decoded data since the last seek
 };
 
 std::unique_ptr<Stream> Stream::Open(const std::string& path, int bytesPerSample, double volume) {
+    // decodebin plays whatever the file is, whatever its name: a Matroska file whose structure its demuxer
+    // recurses on for ever would take the program down.
+    if (!gst::MatroskaFileLinksEnd(path))
+        return nullptr;
     std::unique_ptr<Stream> stream(new Stream(bytesPerSample));
     if (!stream->Build(path, volume, false) || !stream->WaitForPreroll()) {
         // An output that opened (the check at start-up passed) may still fail to start this stream (the sound

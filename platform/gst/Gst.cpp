@@ -99,6 +99,42 @@ void GuardSegment(GstPad* Pad) {
         OnGuardedData, new SegmentSeen, [](gpointer Data) { delete static_cast<SegmentSeen*>(Data); });
 }
 
+void StreamEnd::Attach(GstElement* Element, const char* PadName) {
+    GstPad* pad = gst_element_get_static_pad(Element, PadName);
+    gst_pad_add_probe(
+        pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+        OnData, this, nullptr);
+    gst_object_unref(pad);
+}
+
+GstPadProbeReturn StreamEnd::OnData(GstPad*, GstPadProbeInfo* Info, gpointer Self) {
+    auto* tracker = static_cast<StreamEnd*>(Self);
+    if ((GST_PAD_PROBE_INFO_TYPE(Info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) != 0) {
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(Info);
+        if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+            const GstSegment* segment = nullptr;
+            gst_event_parse_segment(event, &segment);
+            gst_segment_copy_into(segment, &tracker->segment_);
+        } else if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+            tracker->end_ = -1; // a seek: what follows is counted afresh, in order with the data
+        }
+        return GST_PAD_PROBE_OK;
+    }
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(Info);
+    if (buffer == nullptr || !GST_BUFFER_PTS_IS_VALID(buffer) || tracker->segment_.format != GST_FORMAT_TIME)
+        return GST_PAD_PROBE_OK;
+    guint64 start = GST_BUFFER_PTS(buffer);
+    guint64 stop = GST_BUFFER_DURATION_IS_VALID(buffer) ? start + GST_BUFFER_DURATION(buffer) : start;
+    guint64 clippedStart = 0;
+    guint64 clippedStop = 0;
+    if (gst_segment_clip(&tracker->segment_, GST_FORMAT_TIME, start, stop, &clippedStart, &clippedStop)) {
+        guint64 end = gst_segment_to_stream_time(&tracker->segment_, GST_FORMAT_TIME, clippedStop);
+        if (end != GST_CLOCK_TIME_NONE && static_cast<gint64>(end) > tracker->end_)
+            tracker->end_ = static_cast<gint64>(end);
+    }
+    return GST_PAD_PROBE_OK;
+}
+
 int VideoDecoderThreads(int Width, int Height, int Cores) {
     constexpr long long Pixels720p = 1280LL * 720;
     constexpr long long Pixels1080p = 1920LL * 1088;

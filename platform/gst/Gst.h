@@ -1,6 +1,7 @@
 #pragma once
 // What the media layer and the audio library share of GStreamer: one-time initialisation and the outputs.
 
+#include <atomic>
 #include <functional>
 
 #include <gst/gst.h>
@@ -58,6 +59,25 @@ int VideoDecoderThreads(int Width, int Height, int Cores);
 // Every video decoder that Bin comes to hold (at any depth, as decodebin plugs them) is given
 // VideoDecoderThreads for its stream's picture size before it opens its codec.
 void LimitVideoDecoderThreads(GstBin* Bin);
+
+// Follows the stream time at which the data passing one pad ends: the end of the last sample seen.
+class StreamEnd {
+public:
+    StreamEnd() { gst_segment_init(&segment_, GST_FORMAT_TIME); }
+    StreamEnd(const StreamEnd&) = delete;
+    StreamEnd& operator=(const StreamEnd&) = delete;
+
+    // Watches the pad PadName of Element, for as long as the tracker lives: it must outlive the element.
+    void Attach(GstElement* Element, const char* PadName);
+    // -1 until data arrived (since the last flush, that is since the last seek).
+    gint64 End() const { return end_; }
+
+private:
+    static GstPadProbeReturn OnData(GstPad* Pad, GstPadProbeInfo* Info, gpointer Self);
+
+    std::atomic<gint64> end_{-1};
+    GstSegment segment_{}; // the probe's own: written and read in the streaming thread only
+};
 
 // Owns one GStreamer object reference (gst_object_unref at the end).
 template <class T> class GstRef {

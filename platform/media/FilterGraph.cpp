@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "platform/gst/Gst.h"
+#include "platform/gst/MatroskaCheck.h"
+#include "platform/media/ProgramStreamEnd.h"
 #include "platform/media/RenderedFiles.h"
 #include "platform/win32/Window.h"
 
@@ -169,6 +171,8 @@ void FilterGraph::ResetPipeline() {
     durationKnown_ = true;
     guessedLength_ = 0;
     lastPosition_ = 0;
+    origin_ = 0;
+    played_ = false;
     state_ = State_Stopped;
 }
 
@@ -275,6 +279,13 @@ bool IsReadableFile(const std::string& Path) {
     return !Path.empty() && std::filesystem::is_regular_file(Path, ec);
 }
 
+// Whether a source for Path may be made: a file, and none whose structure would take the demuxer down.
+HRESULT SourceFileCheck(const std::string& Path) {
+    if (!IsReadableFile(Path))
+        return VFW_E_NOT_FOUND;
+    return gst::MatroskaFileLinksEnd(Path) ? S_OK : VFW_E_UNSUPPORTED_STREAM;
+}
+
 } // namespace
 
 FilterGraph::Chain* FilterGraph::AddChain(const std::string& File, com::ComPtr<IBaseFilter> Source) {
@@ -296,8 +307,8 @@ HRESULT FilterGraph::RenderFile(LPCWSTR File, LPCWSTR /*PlayList*/) {
     if (File == nullptr)
         return E_POINTER;
     const std::string path = com::NarrowString(File);
-    if (!IsReadableFile(path))
-        return VFW_E_NOT_FOUND;
+    if (const HRESULT checked = SourceFileCheck(path); com::FAILED(checked))
+        return checked;
     Chain* chain = AddChain(path, nullptr);
     return CompleteChain(*chain);
 }
@@ -307,8 +318,8 @@ HRESULT FilterGraph::AddSourceFilter(LPCWSTR File, LPCWSTR FilterName, IBaseFilt
         return E_POINTER;
     *Filter = nullptr;
     const std::string path = com::NarrowString(File);
-    if (!IsReadableFile(path))
-        return VFW_E_NOT_FOUND;
+    if (const HRESULT checked = SourceFileCheck(path); com::FAILED(checked))
+        return checked;
     auto source = com::ComPtr<IBaseFilter>::Adopt(new SourceFilter(path));
     AddFilter(source.Get(), FilterName);
     AddChain(path, source);
@@ -382,14 +393,17 @@ HRESULT FilterGraph::CompleteChain(Chain& C) {
         if (C.videoBranch == nullptr && !C.audio)
             result = VFW_E_CANNOT_RENDER;
     }
-    if (com::SUCCEEDED(result))
+    if (com::SUCCEEDED(result)) {
+        origin_ = chains_.size() == 1 ? StreamStart() : 0;
         result = ProbeSeeking();
+    }
     if (com::FAILED(result)) {
         ResetPipeline();
         return result;
     }
-    duration_ = QueryDuration();
+    duration_ = WholeLength(C, QueryDuration());
     state_ = State_Stopped; // as after a render: prerolled, not running
+    played_ = false;
     RememberChains();
     return S_OK;
 }
@@ -510,7 +524,8 @@ HRESULT FilterGraph::ProbeSeeking() {
     seekable_ = seekable != FALSE &&
                 gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME,
                                  static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                 GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_NONE, -1);
+                                 GST_SEEK_TYPE_SET, origin_ * static_cast<gint64>(NanosecondsPer100),
+                                 GST_SEEK_TYPE_NONE, -1);
     if (seekable_)
         return WaitForState(SettleTimeLimit) ? S_OK : com::E_FAIL;
     if (!seekable)
@@ -749,16 +764,60 @@ LONGLONG FilterGraph::QueryDuration() {
     }
 }
 
+// Where the stream of a graph of one file starts, in the stream time its demuxer gives: 0, but for a demuxer
+// that keeps the file's own time stamps (an MPEG program stream's first lies half a second in). Positions
+// count from there, as the stream's length does.
+LONGLONG FilterGraph::StreamStart() {
+    gint64 position = 0;
+    if (!gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position) || position <= 0)
+        return 0;
+    return position / static_cast<gint64>(NanosecondsPer100);
+}
+
+namespace {
+
+bool HoldsProgramStreamDemuxer(GstElement* Decoder) {
+    bool found = false;
+    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(Decoder));
+    GValue item = G_VALUE_INIT;
+    for (GstIteratorResult next = gst_iterator_next(elements, &item); !found && next == GST_ITERATOR_OK;
+         next = gst_iterator_next(elements, &item)) {
+        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        found = factory != nullptr &&
+                std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "mpegpsdemux") == 0;
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+    return found;
+}
+
+} // namespace
+
+// The length of the one file C of the graph, from its start to its end, given Told, what the demuxer tells.
+// An MPEG program stream's demuxer tells the time up to the last time stamp it found near the end; the end
+// lies one packet or more beyond it.
+LONGLONG FilterGraph::WholeLength(const Chain& C, LONGLONG Told) {
+    if (Told <= 0 || chains_.size() != 1 || C.decoder == nullptr || !HoldsProgramStreamDemuxer(C.decoder))
+        return Told;
+    constexpr LONGLONG LastSeconds = 2 * 10'000'000;
+    const gint64 end = ProgramStreamEnd(C.file, std::max<LONGLONG>(origin_ + Told - LastSeconds, 0) *
+                                                    static_cast<gint64>(NanosecondsPer100));
+    const LONGLONG length = end / static_cast<gint64>(NanosecondsPer100) - origin_;
+    return end > 0 && length > Told ? length : Told;
+}
+
 // A length not known at the render is asked for once more, without waiting. One that comes before the graph
-// plays is its length; one that comes while it plays may be a parser's guess from what it has read so far
-// (a bare stream's), which is only the least the stream still holds (StopPosition).
+// plays is its length; one that comes once it has played may be a parser's guess from what it has read so far
+// (a bare stream's), which is only the least the stream still holds (StopPosition), whether the graph plays
+// on, is paused or stopped when it comes.
 void FilterGraph::RefreshDuration() {
     if (durationKnown_ || pipeline_ == nullptr || dvd_)
         return;
     gint64 duration = 0;
     if (!gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration) || duration <= 0)
         return;
-    if (GST_STATE_TARGET(pipeline_) < GST_STATE_PLAYING) {
+    if (!played_) {
         duration_ = duration / static_cast<gint64>(NanosecondsPer100);
         durationKnown_ = true;
     } else {
@@ -797,6 +856,7 @@ HRESULT FilterGraph::Run() {
     if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
         return com::E_FAIL;
     state_ = State_Running;
+    played_ = true;
     return S_OK;
 }
 
@@ -907,11 +967,10 @@ HRESULT FilterGraph::GetCurrentPosition(LONGLONG* Current) {
         gint64 position = -1;
         if (gst_element_query(pipeline_, positionQuery_)) {
             gst_query_parse_position(positionQuery_, nullptr, &position);
+            const LONGLONG since = position / static_cast<gint64>(NanosecondsPer100) - origin_;
             if (position >= 0)
-                lastPosition_ = durationKnown_ || dvd_
-                                    ? std::clamp<LONGLONG>(position / static_cast<gint64>(NanosecondsPer100), 0,
-                                                           StopPosition())
-                                    : position / static_cast<gint64>(NanosecondsPer100);
+                lastPosition_ = durationKnown_ || dvd_ ? std::clamp<LONGLONG>(since, 0, StopPosition())
+                                                       : std::max<LONGLONG>(since, 0);
         }
     }
     *Current = lastPosition_;
@@ -922,8 +981,8 @@ bool FilterGraph::Seek(double Rate, LONGLONG Start, LONGLONG Stop) {
     if (!seekable_)
         return false;
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    const gint64 start = Start * static_cast<gint64>(NanosecondsPer100);
-    const gint64 stop = Stop >= 0 ? Stop * static_cast<gint64>(NanosecondsPer100) : -1;
+    const gint64 start = (Start + origin_) * static_cast<gint64>(NanosecondsPer100);
+    const gint64 stop = Stop >= 0 ? (Stop + origin_) * static_cast<gint64>(NanosecondsPer100) : -1;
     // Cleared before the seek is sent: the end or an error of the new segment may come before it returns.
     const bool wasEnded = ended_.exchange(false);
     const bool wasFailed = failed_.exchange(false);

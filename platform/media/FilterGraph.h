@@ -136,6 +136,8 @@ private:
     void WakeStep();
     bool WaitForState(GstClockTime Limit);
     LONGLONG QueryDuration();
+    LONGLONG StreamStart();
+    LONGLONG WholeLength(const Chain& C, LONGLONG Told);
     void RefreshDuration();
     bool LengthKnown() const;
     LONGLONG StopPosition() const;
@@ -189,7 +191,10 @@ private:
     OAFilterState state_ = State_Stopped;
     LONGLONG duration_ = 0;
     bool durationKnown_ = true; // false while no element has answered for the graph's length
-    LONGLONG guessedLength_ = 0; // the latest length answered while it plays, when none was before (RefreshDuration)
+    LONGLONG guessedLength_ =
+        0;                // the latest length answered once it played, when none was before (RefreshDuration)
+    bool played_ = false; // the graph has run since it was rendered
+    LONGLONG origin_ = 0;        // where the stream starts in its demuxer's time; positions count from there
     LONGLONG stop_ = -1;
     LONGLONG lastPosition_ = 0;
     LONGLONG pendingStart_ = -1;

@@ -13,6 +13,7 @@
 #include <gst/video/video.h>
 
 #include "platform/gst/Gst.h"
+#include "platform/gst/MatroskaCheck.h"
 #include "platform/image/ImageFiles.h"
 #include "platform/media/RenderedFiles.h"
 
@@ -125,6 +126,10 @@ HRESULT MediaDet::put_Filename(LPCWSTR File) {
         return S_OK;
     }
 
+    // The discoverer's demuxer would read the file as the graph's does: a structure it recurses on for ever
+    // takes the program down.
+    if (!gst::MatroskaFileLinksEnd(path))
+        return VFW_E_UNSUPPORTED_STREAM;
     gst::EnsureInitialised();
     ++discoveries;
     GError* error = nullptr;

@@ -13,6 +13,7 @@
 
 #include "core/Settings.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/MatroskaFixtures.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
@@ -183,6 +184,95 @@ TEST_F(BadInput, TheWindowAnswersWhileAFileThatNeverGivesAStreamIsTried) {
         }
         EXPECT_EQ(ReadFile(openedLog), "");
     }
+}
+
+// The settings of a start that reopens the pair A and B.
+std::string PairSettings(const std::string& A, const std::string& B) {
+    std::string ini = DefaultIniText();
+    ini.replace(ini.find("LastPlayType=1"), 14, "LastPlayType=3");
+    ini.replace(ini.find("pipMediaFileA="), 14, "pipMediaFileA=" + A);
+    ini.replace(ini.find("pipMediaFileB="), 14, "pipMediaFileB=" + B);
+    return ini;
+}
+
+std::size_t Count(const std::string& Text, const std::string& Line) {
+    std::size_t count = 0;
+    for (auto at = Text.find(Line); at != std::string::npos; at = Text.find(Line, at + Line.size()))
+        ++count;
+    return count;
+}
+
+constexpr const char* InvalidFileBox = "MessageBox Information|40|无效或错误的媒体文件!\n";
+
+// A Matroska file whose seek head names itself: GStreamer's demuxer recursed on it until the program died
+// (status 139), however the file was opened. Named on the command line (alone, after /o, after /a) and as one
+// file of the pair reopened at the start, it is refused as a file that cannot be played: the box says so, and
+// the program runs on and closes as ever.
+TEST_F(BadInput, AMatroskaFileWhoseSeekHeadNamesItselfIsRefusedWithoutACrash) {
+    const std::string crafted = testing_support::SeekHeadLoopFile(run.Root(), "crafted.mkv");
+    const std::string log = run.File("fake.log");
+    const std::vector<std::string> boxes = {"QUOREL_MESSAGE_BOXES=fake", "QUOREL_FAKE_LOG=" + log};
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{crafted}, {"/o", crafted}, {"/a", crafted}}) {
+        SCOPED_TRACE(arguments.front());
+        std::filesystem::remove(log);
+        Start(arguments, boxes);
+        EXPECT_TRUE(run.WaitFor([&] { return Count(ReadFile(log), InvalidFileBox) == 1; }))
+            << ReadFile(log) << run.ErrorOutput();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(run.Running());
+        EXPECT_EQ(run.Close(), 0) << run.ErrorOutput();
+    }
+    const std::string clip = Clip("a.mp4");
+    for (const bool craftedFirst : {true, false}) {
+        SCOPED_TRACE(craftedFirst ? "the pair's first file" : "the pair's second file");
+        std::filesystem::remove(log);
+        testing_support::WriteFile(run.File("Ini/Default.ini"),
+                                   craftedFirst ? PairSettings(crafted, clip) : PairSettings(clip, crafted));
+        Start({}, boxes);
+        EXPECT_TRUE(run.WaitFor([&] { return Count(ReadFile(log), InvalidFileBox) == 1; }))
+            << ReadFile(log) << run.ErrorOutput();
+        EXPECT_TRUE(run.Running());
+        EXPECT_EQ(run.Close(), 0) << run.ErrorOutput();
+        EXPECT_EQ(Setting("ReloadLastMark"), "") << "an open refused is no open that died";
+    }
+    EXPECT_EQ(ReadFile(openedLog), "");
+}
+
+// A start that dies while it reopens the stored pair leaves its mark: the next start does not reopen the pair
+// and says so once, the one after says nothing. The program is killed while the pair's second file is tried
+// (a RealMedia file that never gives a stream holds the open for seconds), as a crash there would end it.
+TEST_F(BadInput, APairWhoseReopenTookTheProgramDownIsNotReopenedAtTheNextStart) {
+    const std::string clip = Clip("a.mp4");
+    const std::string stalling = run.File("stalling.rm");
+    std::filesystem::copy_file(testing_support::StallingRealMediaFile(), stalling);
+    testing_support::WriteFile(run.File("Ini/Default.ini"), PairSettings(clip, stalling));
+    const std::string log = run.File("fake.log");
+    const std::vector<std::string> boxes = {"QUOREL_MESSAGE_BOXES=fake", "QUOREL_FAKE_LOG=" + log};
+    Start({}, boxes);
+    ASSERT_TRUE(run.WaitFor([&] {
+        return Setting("ReloadLastMark") == "opening 3 " + clip + "|" + stalling;
+    })) << run.ErrorOutput();
+    ::kill(run.Pid(), SIGKILL);
+    EXPECT_EQ(run.Close(), -1);
+
+    const std::string notReloaded =
+        "MessageBox Information|40|The last media was not reloaded: the player stopped while loading it last "
+        "time!\n";
+    Start({}, boxes);
+    EXPECT_TRUE(run.WaitFor([&] { return Count(ReadFile(log), notReloaded) == 1; }))
+        << ReadFile(log) << run.ErrorOutput();
+    EXPECT_EQ(run.Close(), 0) << run.ErrorOutput();
+    // The start after it says nothing, and opens nothing either.
+    Start({}, boxes);
+    ASSERT_TRUE(run.WaitFor([&] { return !testing_support::ShownWindows(display.Name()).empty(); }))
+        << run.ErrorOutput();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(Count(ReadFile(log), notReloaded), 1u) << ReadFile(log);
+    EXPECT_EQ(run.Close(), 0) << run.ErrorOutput();
+    EXPECT_EQ(Setting("ReloadLastMark"), "refused 3 " + clip + "|" + stalling);
+    EXPECT_EQ(ReadFile(openedLog), "") << "neither file opened";
+    EXPECT_EQ(ReadFile(log).find("无效或错误的媒体文件"), std::string::npos) << "the pair was not tried";
 }
 
 } // namespace

@@ -18,13 +18,20 @@ void CountCritical(const gchar* Domain, GLogLevelFlags Level, const gchar* Messa
 }
 
 std::atomic<bool> holdBackEnds{false};
-// While set, the sinks made refuse duration queries.
+// While set, the sinks made refuse duration queries; then, while toldLength is not negative, they answer it.
 std::atomic<bool> withholdLength{false};
+std::atomic<gint64> toldLength{-1};
 
 GstPadProbeReturn RefuseDuration(GstPad*, GstPadProbeInfo* Info, gpointer) {
-    const bool refused =
-        GST_QUERY_TYPE(GST_PAD_PROBE_INFO_QUERY(Info)) == GST_QUERY_DURATION && withholdLength;
-    return refused ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(Info);
+    if (GST_QUERY_TYPE(query) != GST_QUERY_DURATION)
+        return GST_PAD_PROBE_OK;
+    if (withholdLength)
+        return GST_PAD_PROBE_DROP;
+    if (toldLength < 0)
+        return GST_PAD_PROBE_OK;
+    gst_query_set_duration(query, GST_FORMAT_TIME, toldLength);
+    return GST_PAD_PROBE_HANDLED;
 }
 
 GstPadProbeReturn DropEndOfStream(GstPad*, GstPadProbeInfo* Info, gpointer) {
@@ -146,9 +153,15 @@ LengthWithheld::LengthWithheld() {
 
 LengthWithheld::~LengthWithheld() {
     withholdLength = false;
+    toldLength = -1;
 }
 
 void LengthWithheld::Tell() {
+    withholdLength = false;
+}
+
+void LengthWithheld::Tell(gint64 Nanoseconds) {
+    toldLength = Nanoseconds;
     withholdLength = false;
 }
 

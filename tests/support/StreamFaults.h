@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+#include <gst/gst.h>
+
 namespace testing_support {
 
 // Counts the critical warnings and warnings that GStreamer and GLib log while it exists (they are still
@@ -42,6 +44,8 @@ public:
     LengthWithheld& operator=(const LengthWithheld&) = delete;
 
     void Tell();
+    // From now on the sinks answer Nanoseconds, as a parser tells the length of what it has read so far.
+    void Tell(gint64 Nanoseconds);
 };
 
 // While it exists, the clock of every audio output made (a sound server's sink) can be made to leap: after

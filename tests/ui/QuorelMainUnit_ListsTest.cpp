@@ -604,7 +604,8 @@ TEST_F(StoredListsTest, TheReopenIsMarkedWhileTheLastMediumOpens) {
 struct DiedCase {
     const char* name;
     const char* playType;
-    const char* key; // of the last medium
+    const char* key;      // of the last medium
+    const char* otherKey; // of a pair's second file, or null
 };
 
 class ReopenThatDied : public StoredListsTest, public ::testing::WithParamInterface<DiedCase> {};
@@ -615,8 +616,14 @@ class ReopenThatDied : public StoredListsTest, public ::testing::WithParamInterf
 TEST_P(ReopenThatDied, TheNextStartDoesNotReopenItAndSaysSoOnce) {
     const DiedCase& c = GetParam();
     const std::string medium = std::string(c.key) == "LastDvd" ? tree.Root() : Clip("a.mp4");
-    WriteIni(WithReloadMark(std::string("opening ") + c.playType + " " + medium,
-                            DefaultsWith("LastPlayType", c.playType, DefaultsWith(c.key, medium))));
+    std::string settings = DefaultsWith("LastPlayType", c.playType, DefaultsWith(c.key, medium));
+    std::string stored = medium;
+    if (c.otherKey != nullptr) {
+        const std::string other = Clip("c.mp4");
+        settings = DefaultsWith(c.otherKey, other, settings);
+        stored += "|" + other;
+    }
+    WriteIni(WithReloadMark(std::string("opening ") + c.playType + " " + stored, settings));
     GraphCounter graphs;
     Run();
     EXPECT_EQ(graphs.count, 0);
@@ -641,8 +648,9 @@ TEST_P(ReopenThatDied, TheNextStartDoesNotReopenItAndSaysSoOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LastMedia, ReopenThatDied,
-                         ::testing::Values(DiedCase{"MediaFile", "1", "LastMediaFile"},
-                                           DiedCase{"Dvd", "2", "LastDvd"}),
+                         ::testing::Values(DiedCase{"MediaFile", "1", "LastMediaFile", nullptr},
+                                           DiedCase{"Dvd", "2", "LastDvd", nullptr},
+                                           DiedCase{"Pair", "3", "pipMediaFileA", "pipMediaFileB"}),
                          testing_support::CaseName());
 
 // A file the user names on the command line that does not play is reported in a box; the same file reopened

@@ -19,6 +19,7 @@
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LivePipelines.h"
+#include "tests/support/MatroskaFixtures.h"
 #include "tests/support/StreamFaults.h"
 #include "tests/support/TempDir.h"
 
@@ -175,10 +176,15 @@ TEST_F(AudioLibrary, CallsOnHandlesOfNoStreamFailHarmlessly) {
     }
 }
 
+// Among them a Matroska file named like an MP3 whose seek head names itself: decodebin would hand it to the
+// demuxer that recurses on it until the program goes down.
 TEST_F(AudioLibrary, FilesThatAreNotAudioGiveNoStream) {
     testing_support::WriteFile(dir_.File("notes.mp3"), std::string(4000, 'x'));
     testing_support::WriteFile(dir_.File("empty.wav"), "");
     EXPECT_EQ(BASS_StreamCreateFile(FALSE, dir_.File("notes.mp3").c_str(), 0, 0, 0), 0U);
+    EXPECT_EQ(BASS_StreamCreateFile(FALSE, testing_support::SeekHeadLoopFile(dir_.Path(), "loop.mp3").c_str(),
+                                    0, 0, 0),
+              0U);
     EXPECT_EQ(BASS_StreamCreateFile(FALSE, dir_.File("empty.wav").c_str(), 0, 0, 0), 0U);
     EXPECT_EQ(BASS_StreamCreateFile(FALSE, dir_.File("missing.ogg").c_str(), 0, 0, 0), 0U);
     EXPECT_EQ(BASS_StreamCreateFile(FALSE, nullptr, 0, 0, 0), 0U);

@@ -55,8 +55,9 @@ std::string Damaged(const std::string& Folder, const Damage& Case) {
 }
 
 // The authored disc's manager file holds the title table in sector 1 and the menus' table in sector 2; title
-// set 1's file its chapter table in sector 1 and its title chains in sector 2. (One test for the table: every
-// test program authors the disc anew.)
+// set 1's file its chapter table in sector 1 and its title chains in sector 2 (title 1's chain at 0x1010, its
+// map of first cells at 0x1114); title set 2, the last, is checked as the others are. (One test for the
+// table: every test program authors the disc anew.)
 const Damage Damages[] = {
     // Cut inside the title table's sector: libdvdread freed the table twice.
     {"ManagerCutTo2048Bytes", "VIDEO_TS", 2048, 0, {}},
@@ -73,6 +74,9 @@ const Damage Damages[] = {
     {"TitleChainsInTheChapterTable", "VTS_01_0", 0, 0xCC, {0, 0, 0, 4}},
     {"ChapterAtAProgramTheChainLacks", "VTS_01_0", 0, 0x80F, {255}},
     {"TitleWithMoreChaptersThanItsSet", "VIDEO_TS", 0, 0x80B, {66}},
+    // Cells count from 1: libdvdnav would play cell 0, the one before the chain's first.
+    {"ProgramStartsAtCellZero", "VTS_01_0", 0, 0x1114, {0}},
+    {"LastTitleSetCutTo3000Bytes", "VTS_02_0", 3000, 0, {}},
 };
 
 TEST(DamagedDisc, IsRefusedAsDamagedWithoutACrash) {
@@ -94,6 +98,14 @@ TEST(DvdNavigatorOpen, ATitleWithoutChaptersOpens) {
     ASSERT_TRUE(navigator);
     EXPECT_EQ(navigator->Title(2)->Chapters, 0);
     EXPECT_EQ(navigator->Title(1)->Chapters, 3);
+}
+
+// A table may end on the file's last byte: title set 2's unit addresses, in its last sector, said to run to
+// the end of the file (the entries after the real ones are zero), are read whole, and the disc opens.
+TEST(DvdNavigatorOpen, ATableEndingAtTheFilesEndOpens) {
+    testing_support::TempDir dir;
+    const std::string disc = Damaged(dir.Path(), Damage{"", "VTS_02_0", 0, 0x2800, {0, 0, 0x07, 0xFF}});
+    EXPECT_EXIT(OpenInChild(disc), ::testing::ExitedWithCode(1), "");
 }
 
 // The disc as authored passes, file by file, and every whole sector of it is needed: one sector less and

@@ -13,6 +13,7 @@
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/CaptureFixtures.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/MatroskaFixtures.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempDir.h"
@@ -154,12 +155,21 @@ TEST_P(Detector, ReadsAFileTheGraphRenderedWithoutDecodingItAgain) {
     EXPECT_EQ(changed.width, testing_support::FactsOf(MediaFixture::Mp4VideoOnly).width);
 }
 
+// A Matroska file whose seek head names itself is refused before the discoverer's demuxer reads it, which
+// would recurse until the program went down.
 TEST(Detector, FilesThatAreNotMediaFail) {
     auto det = NewDetector();
     EXPECT_EQ(det->put_Filename(u"/nonexistent/file.avi"), VFW_E_NOT_FOUND);
     EXPECT_TRUE(com::FAILED(
         det->put_Filename(com::WideString(testing_support::MediaFile(MediaFixture::NotMedia)).c_str())));
     LONG count = 0;
+    EXPECT_TRUE(com::FAILED(det->get_OutputStreams(&count)));
+    const int before = MediaDet::Discoveries();
+    EXPECT_EQ(
+        det->put_Filename(
+            com::WideString(testing_support::SeekHeadLoopFile(testing_support::FixtureFolder())).c_str()),
+        VFW_E_UNSUPPORTED_STREAM);
+    EXPECT_EQ(MediaDet::Discoveries(), before);
     EXPECT_TRUE(com::FAILED(det->get_OutputStreams(&count)));
 }
 

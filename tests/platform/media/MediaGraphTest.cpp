@@ -3,13 +3,15 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
-#include <optional>
+#include <utility>
 #include <vector>
 
 #include <pthread.h>
@@ -28,6 +30,7 @@
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LivePipelines.h"
+#include "tests/support/MatroskaFixtures.h"
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/MediaPanel.h"
 #include "tests/support/QtApp.h"
@@ -139,7 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailingCase{"Missing", [] { return testing_support::FixtureFolder() + "/none.avi"; },
                                   VFW_E_NOT_FOUND},
                       FailingCase{"Corrupt", [] { return MediaFile(MediaFixture::Corrupt); }, com::S_OK},
-                      FailingCase{"NotMedia", [] { return MediaFile(MediaFixture::NotMedia); }, com::S_OK}),
+                      FailingCase{"NotMedia", [] { return MediaFile(MediaFixture::NotMedia); }, com::S_OK},
+                      // The demuxer would recurse on its seek head until the program went down.
+                      FailingCase{
+                          "SeekHeadNamingItself",
+                          [] { return testing_support::SeekHeadLoopFile(testing_support::FixtureFolder()); },
+                          VFW_E_UNSUPPORTED_STREAM}),
     testing_support::CaseName());
 
 struct StreamErrorCase {
@@ -176,6 +184,50 @@ TEST_P(StreamError, EndsTheStreamAtTheStopPosition) {
 INSTANTIATE_TEST_SUITE_P(MpegPs, StreamError,
                          ::testing::Values(StreamErrorCase{"SeekTo1500", 1500},
                                            StreamErrorCase{"SeekTo1674", 1674}),
+                         testing_support::CaseName());
+
+// MPEG program streams as ffmpeg writes them, a .mpg (MPEG-1 system stream, MPEG audio) and a .vob (MPEG-2,
+// AC-3), a little longer than whole seconds. The length is the stream's whole length, from its first time
+// stamp to its end: the demuxer tells the time to the last time stamp it finds near the end, and a 20.01 s
+// file showed as "0:00:19". Positions count from the stream's start (its first time stamp lies half a second
+// in), so that they reach the length when the stream ends, not half a second before.
+struct ProgramStreamCase {
+    const char* name;
+    const char* extension;
+    const char* format; // ffmpeg's
+    const char* audio;  // ffmpeg's codec
+    double seconds;
+};
+
+class ProgramStream : public ::testing::TestWithParam<ProgramStreamCase> {};
+
+TEST_P(ProgramStream, LengthIsTheWholeStreamAndPositionsCountFromItsStart) {
+    const ProgramStreamCase& c = GetParam();
+    const std::string file = testing_support::FixtureFolder() + "/program-stream" + c.extension;
+    const std::string seconds = std::to_string(c.seconds);
+    const std::string command =
+        "ffmpeg -nostdin -v error -y -f lavfi -i color=c=red:s=320x240:r=25:d=" + seconds +
+        " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + seconds +
+        " -c:v mpeg2video -g 12 -c:a " + c.audio + " -f " + c.format + " '" + file + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    WindowlessGraph g;
+    ASSERT_EQ(g.graph->RenderFile(com::WideString(file).c_str(), nullptr), com::S_OK);
+    LONGLONG length = 0;
+    ASSERT_EQ(g.seeking->GetDuration(&length), com::S_OK);
+    EXPECT_EQ(length / Second, static_cast<LONGLONG>(c.seconds))
+        << "in whole seconds, as the player shows it";
+    EXPECT_NEAR(static_cast<double>(length) / Second, c.seconds, 0.03);
+    EXPECT_LT(PositionOf(g.seeking.Get()), 40 * Millisecond) << "at its start";
+    ASSERT_EQ(g.control->Run(), com::S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) == length; },
+                          std::chrono::seconds(static_cast<int>(c.seconds) + 10)))
+        << "played to its end";
+    EXPECT_EQ(g.step->Step(1, nullptr), VFW_E_WRONG_STATE) << "the length is reached where the stream ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProgramStream,
+                         ::testing::Values(ProgramStreamCase{"Mpg", ".mpg", "mpeg", "mp2", 5.01},
+                                           ProgramStreamCase{"Vob", ".vob", "vob", "ac3", 6.02}),
                          testing_support::CaseName());
 
 // The RealMedia demuxer says it can seek a file without an index and then fails every seek after it has
@@ -278,6 +330,16 @@ TEST(ZeroLength, IsAtItsEndAsSoonAsItRuns) {
     EXPECT_EQ(state, State_Running);
 }
 
+// Waits for the end as the player finds it, reading the position and then the stop, which it keeps in Stop.
+bool ReachesAnEndThePlayerSees(IMediaSeeking* Seeking, LONGLONG& Stop) {
+    return WaitUntil(
+        [&] {
+            const LONGLONG position = PositionOf(Seeking);
+            return com::SUCCEEDED(Seeking->GetStopPosition(&Stop)) && position >= Stop;
+        },
+        std::chrono::seconds(10));
+}
+
 // On a busy machine the length can come well after the preroll, and a bare stream without a container
 // gets one only once some of it has played (a parser's guess): such a file still renders and plays, its
 // length is not given until one comes (rather than given as 0, which would be a file with nothing to play),
@@ -308,14 +370,7 @@ TEST_P(LateLength, TheFilePlaysToItsEndWithoutALengthUntilOneComes) {
         g.seeking->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning)));
     if (late)
         late->Tell();
-    // Read as the player reads them: the position, then the stop.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const LONGLONG position = PositionOf(g.seeking.Get());
-            return com::SUCCEEDED(g.seeking->GetStopPosition(&stop)) && position >= stop;
-        },
-        std::chrono::seconds(10)))
-        << "it reaches an end the player sees";
+    ASSERT_TRUE(ReachesAnEndThePlayerSees(g.seeking.Get(), stop)) << "it reaches an end the player sees";
     const LONGLONG end = PositionOf(g.seeking.Get());
     Pump(std::chrono::milliseconds(400));
     EXPECT_EQ(PositionOf(g.seeking.Get()), end) << "the end seen is the stream's: nothing plays after it";
@@ -328,6 +383,47 @@ TEST_P(LateLength, TheFilePlaysToItsEndWithoutALengthUntilOneComes) {
 INSTANTIATE_TEST_SUITE_P(Files, LateLength,
                          ::testing::Values(LateLengthCase{"LengthAnsweredLate", MediaFixture::Mp4H264Aac, true, 2.0},
                                            LateLengthCase{"BareStream", MediaFixture::H264Elementary, false, 0}),
+                         testing_support::CaseName());
+
+// A length told only once the graph has played is a parser's reckoning of what it has read so far: the least
+// the stream holds, never its end, whatever the graph is going to when it comes (on with the play, a pause
+// after playing, a new start after a stop). Told 1 s of the 2 s file, the graph plays on past it, and ends
+// where the file ends.
+enum class WhenTold { Playing, PausedAfterPlaying, StoppedAfterPlaying };
+
+struct ToldCase {
+    const char* name;
+    WhenTold when;
+};
+
+class LengthToldOncePlaying : public ::testing::TestWithParam<ToldCase> {};
+
+TEST_P(LengthToldOncePlaying, IsTheLeastTheStreamHoldsNeverItsEnd) {
+    testing_support::LengthWithheld late;
+    WindowlessGraph g;
+    ASSERT_EQ(g.Render(MediaFixture::Mp4H264Aac), com::S_OK);
+    ASSERT_EQ(g.control->Run(), com::S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) > 300 * Millisecond; })) << "it plays";
+    if (GetParam().when == WhenTold::PausedAfterPlaying) {
+        ASSERT_EQ(g.control->Pause(), com::S_OK);
+    } else if (GetParam().when == WhenTold::StoppedAfterPlaying) {
+        ASSERT_EQ(g.control->Stop(), com::S_OK);
+    }
+    late.Tell(GST_SECOND);
+    LONGLONG stop = 0, duration = 0;
+    g.seeking->GetDuration(&duration); // heard in the state the graph is in
+    g.seeking->GetStopPosition(&stop);
+    if (GetParam().when != WhenTold::Playing) {
+        ASSERT_EQ(g.control->Run(), com::S_OK);
+    }
+    ASSERT_TRUE(ReachesAnEndThePlayerSees(g.seeking.Get(), stop)) << "it reaches an end the player sees";
+    EXPECT_NEAR(static_cast<double>(stop) / Second, 2.0, 0.15) << "the file's end, not the length told";
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LengthToldOncePlaying,
+                         ::testing::Values(ToldCase{"Playing", WhenTold::Playing},
+                                           ToldCase{"PausedAfterPlaying", WhenTold::PausedAfterPlaying},
+                                           ToldCase{"StoppedAfterPlaying", WhenTold::StoppedAfterPlaying}),
                          testing_support::CaseName());
 
 // Volume in hundredths of a decibel; values outside -10000..0 are refused; a file without sound has no
