@@ -175,9 +175,9 @@ void LogOpenedMediaWhenAsked() {
 }
 
 // Test hook: QUOREL_PLAY_STATE=<file> keeps in the file what the player is doing, one "name=value" line each:
-// playing and paused (0 or 1), the whole seconds of the media graph's position, the rate, full screen (0 or
-// 1) and the caption of the modal dialog that is open (empty for none). The file is rewritten, under a
-// temporary name first, whenever one of them changes.
+// playing and paused (0 or 1), the whole seconds of the media graph's position and the same in milliseconds,
+// the rate, full screen (0 or 1) and the caption of the modal dialog that is open (empty for none). The file
+// is rewritten, under a temporary name first, whenever one of them changes.
 void WritePlayStateWhenAsked() {
     const char* file = std::getenv("QUOREL_PLAY_STATE");
     if (file == nullptr || *file == '\0')
@@ -188,11 +188,12 @@ void WritePlayStateWhenAsked() {
         if (State.MediaSeeking) {
             dshow::LONGLONG current = 0;
             if (com::SUCCEEDED(State.MediaSeeking->GetCurrentPosition(&current)))
-                position = current / 10'000'000;
+                position = current / 10'000;
         }
         QWidget* modal = QApplication::activeModalWidget();
         std::ostringstream text;
-        text << "playing=" << State.IsPlaying << "\npaused=" << State.IsPaused << "\nposition=" << position
+        text << "playing=" << State.IsPlaying << "\npaused=" << State.IsPaused
+             << "\nposition=" << position / 1000 << "\nposition_ms=" << position
              << "\nrate=" << State.PlayRate
              << "\nfullscreen=" << (QuorelMain_Form != nullptr && QuorelMain_Form->IsFullScreen)
              << "\nmodal=" << (modal != nullptr ? modal->windowTitle().toStdString() : "") << "\n";

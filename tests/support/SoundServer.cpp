@@ -74,9 +74,26 @@ SoundServer::SoundServer() {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ::setenv("PULSE_SERVER", address_.c_str(), 1);
+    if (!ready_)
+        return;
+    silence_ = ::fork();
+    if (silence_ == 0) {
+        const int zero = ::open("/dev/zero", O_RDONLY);
+        if (zero >= 0)
+            ::dup2(zero, 0);
+        ::execlp("pacat", "pacat", "--playback", "--raw", "--latency-msec=20", "--stream-name=silence",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 250 && Streams() < 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 SoundServer::~SoundServer() {
+    if (silence_ > 0) {
+        ::kill(silence_, SIGTERM);
+        ::waitpid(silence_, nullptr, 0);
+    }
     if (pid_ <= 0)
         return;
     ::kill(pid_, SIGTERM);
@@ -102,12 +119,23 @@ double SoundServer::RecordedLevel(std::chrono::milliseconds Time) const {
     return std::sqrt(sum / static_cast<double>(samples)) / 32768.0;
 }
 
+bool SoundServer::SoundComes(std::chrono::seconds Limit) const {
+    // Louder than silence, well below the tone of the tests' clips.
+    constexpr double Audible = 0.01;
+    const auto deadline = std::chrono::steady_clock::now() + Limit;
+    do {
+        if (RecordedLevel(std::chrono::milliseconds(300)) > Audible)
+            return true;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 int SoundServer::Streams() const {
     const std::string list = Output(address_, "pactl list short sink-inputs");
     int lines = 0;
     for (char c : list)
         lines += c == '\n';
-    return lines;
+    return silence_ > 0 ? lines - 1 : lines;
 }
 
 } // namespace testing_support

@@ -27,13 +27,17 @@ public:
     // How loud the null output played during Time from now: the root mean square of its samples, 0 (silence)
     // to 1; -1 when it could not be recorded.
     double RecordedLevel(std::chrono::milliseconds Time) const;
-    // How many streams play into the server now.
+    // Whether the server plays sound (louder than silence) within Limit. A fresh stream on the null output
+    // starts late: the output has a latency of most of a second.
+    bool SoundComes(std::chrono::seconds Limit = std::chrono::seconds(5)) const;
+    // How many streams play into the server now, besides its own stream of silence.
     int Streams() const;
 
 private:
     TempDir dir_;
     std::string address_;
     pid_t pid_ = -1;
+    pid_t silence_ = -1;
     bool ready_ = false;
     ScopedEnv server_{"PULSE_SERVER", nullptr};
 };

@@ -31,14 +31,6 @@ using testing_support::PositionOf;
 using testing_support::WaitUntil;
 
 constexpr LONGLONG Millisecond = 10000; // in 100-ns units
-// Louder than silence, well below the fixtures' tone.
-constexpr double Audible = 0.01;
-
-// Whether the server plays sound within Limit (a fresh stream on the test's null output starts late: its
-// output has a latency of most of a second).
-bool SoundComes(const testing_support::SoundServer& Server, std::chrono::seconds Limit = 5s) {
-    return WaitUntil([&] { return Server.RecordedLevel(300ms) > Audible; }, Limit);
-}
 
 // The desktop's output for this test: the server of its own, not the fake output the tests otherwise use.
 class WithASoundServer : public ::testing::Test {
@@ -71,7 +63,7 @@ TEST_F(SoundServerGraph, AClockThatLeapsAtAPauseLeavesTheFilePlayingAndSounding)
     ASSERT_EQ(g.control->Run(), com::S_OK);
     EXPECT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) >= paused + 700 * Millisecond; }, 5s))
         << "the file plays on from " << paused / Millisecond << " ms";
-    EXPECT_TRUE(SoundComes(server)) << "and sounds";
+    EXPECT_TRUE(server.SoundComes()) << "and sounds";
     EXPECT_EQ(leaps.OutputsMade(), 2) << "the output whose clock leapt gave way to a fresh one";
     g.control->Stop();
 }
@@ -117,7 +109,7 @@ TEST_F(SoundServerAudio, AClockThatLeapsAtAPauseLeavesTheStreamPlayingAndSoundin
     ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
     EXPECT_TRUE(WaitUntil([&] { return seconds() >= paused + 0.7; }, 5s))
         << "the stream plays on from " << paused;
-    EXPECT_TRUE(SoundComes(server)) << "and sounds";
+    EXPECT_TRUE(server.SoundComes()) << "and sounds";
     EXPECT_EQ(leaps.OutputsMade(), 2);
     BASS_StreamFree(stream);
 }
