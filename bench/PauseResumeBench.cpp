@@ -13,33 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/IniText.h"
-#include "tests/support/MediaFixtures.h"
 #include "tests/support/PauseResumeCycles.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SoundServer.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/WindowMap.h"
 #include "tests/support/XvfbDisplay.h"
 
 namespace {
-
-std::string Clip(const std::string& Folder, const std::string& Name, int Seconds) {
-    const std::string path = Folder + "/" + Name;
-    const std::string description =
-        "videotestsrc num-buffers=" + std::to_string(25 * Seconds) +
-        " pattern=ball ! video/x-raw,format=I420,width=320,height=240,framerate=25/1 ! "
-        "x264enc speed-preset=ultrafast key-int-max=25 ! h264parse ! mp4mux name=mux ! filesink "
-        "location={out} "
-        "audiotestsrc num-buffers=" +
-        std::to_string(10 * Seconds) +
-        " samplesperbuffer=4410 volume=0.3 ! audio/x-raw,rate=44100,channels=2 ! voaacenc ! aacparse ! mux.";
-    if (!testing_support::MakeMediaFile(description, path)) {
-        std::fprintf(stderr, "could not make %s\n", path.c_str());
-        std::exit(1);
-    }
-    return path;
-}
 
 long long Percentile(std::vector<long long> Values, double Share) {
     if (Values.empty())
@@ -65,40 +45,29 @@ int main(int argc, char** argv) {
     const std::string stateFile = run.File("state.txt");
     std::printf("making a 10-minute clip...\n");
     std::fflush(stdout);
-    const std::string a = Clip(run.Root(), "a.mp4", 600);
-    std::vector<std::string> arguments;
-    if (kind == "pair") {
-        const std::string b = Clip(run.Root(), "b.mp4", 60);
-        testing_support::WriteFile(run.File("Ini/Default.ini"),
-                                   testing_support::DefaultsWith({{"LastPlayType", "3"}}));
-        run.SetSetting("pipMediaFileA", a);
-        run.SetSetting("pipMediaFileB", b);
-    } else {
-        arguments.push_back(a);
-    }
-    std::vector<std::string> environment = {
-        "DISPLAY=" + display.Name(),       "QT_QPA_PLATFORM=xcb",  "QUOREL_PLAY_STATE=" + stateFile,
-        "QUOREL_WINDOW_MAP=" + map.Path(), "QUOREL_AUDIO_OUTPUT=", server.Environment()};
-    if (kind == "qt")
-        environment.push_back("QUOREL_VIDEO_OUTPUT=qt");
-    run.Start(arguments, environment);
+    testing_support::CyclePlay play;
+    play.a = testing_support::PictureAndToneClip(run.Root(), "a.mp4", 600);
+    if (kind == "pair")
+        play.b = testing_support::PictureAndToneClip(run.Root(), "b.mp4", 60);
+    play.paintedThroughQt = kind == "qt";
     testing_support::PauseResumeCycles cycles(display.Name(), stateFile, map, kind == "pair");
-    if (!map.FindSettled("QuorelMain_Form", "Video_P") ||
-        !run.WaitFor([&] { return cycles.State()["playing"] == "1"; })) {
-        std::fprintf(stderr, "the program did not start playing\n%s", run.ErrorOutput().c_str());
+    std::string error;
+    if (!cycles.Start(run, server, play, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (cycles.State()["paused"] == "1")
-        std::system(("DISPLAY=" + display.Name() + " xdotool key space").c_str());
-    run.WaitFor([&] { return cycles.PositionMs() >= 500; });
 
+    cycles.HearSoundEvery(50);
     std::vector<long long> times;
-    int late = 0, standing = 0;
+    int late = 0, standing = 0, silent = 0;
     const auto results =
         cycles.Run(count, std::chrono::seconds(1), [&](const testing_support::PauseResumeCycle& c) {
-            if (c.movedAfterMs >= 0) {
+            if (c.movedAfterMs >= 0)
                 times.push_back(c.movedAfterMs);
-            } else {
+            if (!c.failure.empty() && c.movedAfterMs >= 0) {
+                ++silent;
+                std::printf("cycle %d (%s): %s\n", c.index, c.way.c_str(), c.failure.c_str());
+            } else if (c.movedAfterMs < 0) {
                 ++(c.failure.find("later") != std::string::npos ? late : standing);
                 std::printf("cycle %d (%s): %s\n", c.index, c.way.c_str(), c.failure.c_str());
             }
@@ -107,12 +76,12 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             }
         });
-    std::printf("\n%zu of %d cycles run; moved on within a second: %zu; later: %d; never: %d\n",
-                results.size(), count, times.size(), late, standing);
+    std::printf("\n%zu of %d cycles run; moved on within a second: %zu; later: %d; never: %d; no sound: %d\n",
+                results.size(), count, times.size(), late, standing, silent);
     std::printf(
         "time from the play to the position moving on (ms): median %lld, 95%% %lld, 99%% %lld, most %lld\n",
         Percentile(times, 0.5), Percentile(times, 0.95), Percentile(times, 0.99), Percentile(times, 1.0));
     std::printf("sound after the last cycle: %s\n", server.SoundComes() ? "yes" : "no");
     run.Close();
-    return late + standing == 0 ? 0 : 2;
+    return late + standing + silent == 0 ? 0 : 2;
 }

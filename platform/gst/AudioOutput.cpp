@@ -27,6 +27,15 @@ namespace gst {
 
 namespace {
 
+GstDebugCategory* Debug() {
+    static GstDebugCategory* const category = [] {
+        GstDebugCategory* made = nullptr;
+        GST_DEBUG_CATEGORY_INIT(made, "quorelaudio", 0, "the player's audio output");
+        return made;
+    }();
+    return category;
+}
+
 // The readings of one audio clock, as KeepAudioClockSteady filters them.
 struct SteadyReadings {
     GstAudioClockGetTimeFunc read = nullptr;
@@ -39,22 +48,30 @@ struct SteadyReadings {
     gint64 lastAt = 0;     // and when it came, in microseconds of the monotonic clock
     bool leapt = false;    // told once
     bool retired = false;  // the sink gave way: it is never asked again
+    // A sink that took over a clock the pipeline runs by is asked only once it has started: while it opens
+    // its stream on the server, asking it posts an error.
+    GstAudioBaseSink* awaited = nullptr;
 };
 
 GstClockTime ReadSteadily(GstClock* Clock, gpointer Data) {
     auto* readings = static_cast<SteadyReadings*>(Data);
+    bool tell = false;
     {
+        // The sink is read under the lock: once retired, it is never asked again, not even by a reading that
+        // began before (a sink going away posts an error when asked).
         std::lock_guard lock(readings->mutex);
         if (readings->retired)
             return GST_CLOCK_TIME_NONE;
-    }
-    const GstClockTime time = readings->read(Clock, readings->readData);
-    if (time == GST_CLOCK_TIME_NONE)
-        return time;
-    const gint64 now = g_get_monotonic_time();
-    bool tell = false;
-    {
-        std::lock_guard lock(readings->mutex);
+        if (readings->awaited != nullptr) {
+            GstAudioRingBuffer* buffer = readings->awaited->ringbuffer;
+            if (buffer == nullptr || g_atomic_int_get(&buffer->state) != GST_AUDIO_RING_BUFFER_STATE_STARTED)
+                return GST_CLOCK_TIME_NONE;
+            readings->awaited = nullptr;
+        }
+        const GstClockTime time = readings->read(Clock, readings->readData);
+        if (time == GST_CLOCK_TIME_NONE)
+            return time;
+        const gint64 now = g_get_monotonic_time();
         const GstClockTime elapsed =
             static_cast<GstClockTime>(std::max<gint64>(now - readings->lastAt, 0)) * GST_USECOND;
         if (!readings->anchored || time <= readings->last ||
@@ -65,6 +82,10 @@ GstClockTime ReadSteadily(GstClock* Clock, gpointer Data) {
             return time;
         }
         tell = !readings->leapt && !readings->retired;
+        if (tell)
+            GST_CAT_WARNING(Debug(),
+                            "clock %" GST_PTR_FORMAT " leapt from %" GST_TIME_FORMAT " to %" GST_TIME_FORMAT,
+                            static_cast<void*>(Clock), GST_TIME_ARGS(readings->last), GST_TIME_ARGS(time));
         readings->leapt = true;
     }
     if (tell && readings->onLeap)
@@ -160,6 +181,7 @@ void HandClockTo(GstAudioBaseSink* Sink, OutputState& State, std::function<void(
     ownClock->destroy_notify = nullptr;
     GST_OBJECT_UNLOCK(ownClock);
     readings->onLeap = std::move(OnLeap);
+    readings->awaited = Sink;
     GstAudioClock* shared = GST_AUDIO_CLOCK(State.clock);
     GST_OBJECT_LOCK(shared);
     InstallReadings(shared, readings);
@@ -249,12 +271,17 @@ void RenewSink(const std::shared_ptr<OutputState>& State, GstPad* GateOutput) {
     if (fresh == nullptr)
         return;
     GstElement* old = State->sink;
+    GST_CAT_WARNING(Debug(), "%" GST_PTR_FORMAT " gives way to %" GST_PTR_FORMAT, static_cast<void*>(old),
+                    static_cast<void*>(fresh));
     GstPad* oldInput = gst_element_get_static_pad(old, "sink");
     gst_pad_unlink(GateOutput, oldInput);
     gst_object_unref(oldInput);
+    // Out of the pipeline before it closes: what it posts while it goes is nobody's concern.
     gst_element_set_locked_state(old, TRUE);
-    gst_element_set_state(old, GST_STATE_NULL);
+    gst_object_ref(old);
     gst_bin_remove(GST_BIN(State->bin), old);
+    gst_element_set_state(old, GST_STATE_NULL);
+    gst_object_unref(old);
     gst_bin_add(GST_BIN(State->bin), fresh);
     GstPad* input = gst_element_get_static_pad(fresh, "sink");
     gst_pad_link(GateOutput, input);

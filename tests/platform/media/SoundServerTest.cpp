@@ -46,9 +46,9 @@ protected:
 
 using SoundServerGraph = WithASoundServer;
 
-// A pause and a play, where the server's clock went wrong at the pause (it answers a time years ahead from
-// then on, as PulseAudio 16's client library can after an uncork): the picture and the sound go on from where
-// they stood, through a fresh output.
+// Pauses and plays, where the server's clock goes wrong at each pause (it answers a time years ahead from
+// then on, as PulseAudio 16's client library can after an uncork): each time the picture and the sound go on
+// from where they stood, through a fresh output, and the fresh output's start is no error that ends the file.
 TEST_F(SoundServerGraph, AClockThatLeapsAtAPauseLeavesTheFilePlayingAndSounding) {
     testing_support::EnsureQApplication();
     testing_support::AudioClockLeaps leaps;
@@ -56,15 +56,21 @@ TEST_F(SoundServerGraph, AClockThatLeapsAtAPauseLeavesTheFilePlayingAndSounding)
     ASSERT_EQ(g.Render(MediaFixture::Mp4H264AacLong), com::S_OK);
     ASSERT_EQ(g.control->Run(), com::S_OK);
     ASSERT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) >= 500 * Millisecond; }, 10s));
-    ASSERT_EQ(g.control->Pause(), com::S_OK);
-    testing_support::Pump(300ms);
-    leaps.Leap();
-    const LONGLONG paused = PositionOf(g.seeking.Get());
-    ASSERT_EQ(g.control->Run(), com::S_OK);
-    EXPECT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) >= paused + 700 * Millisecond; }, 5s))
-        << "the file plays on from " << paused / Millisecond << " ms";
+    constexpr int Leaps = 4;
+    for (int leap = 0; leap < Leaps; ++leap) {
+        ASSERT_EQ(g.control->Pause(), com::S_OK);
+        testing_support::Pump(300ms);
+        leaps.Leap();
+        const LONGLONG paused = PositionOf(g.seeking.Get());
+        ASSERT_EQ(g.control->Run(), com::S_OK);
+        ASSERT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) >= paused + 700 * Millisecond; }, 5s))
+            << "leap " << leap << ": the file plays on from " << paused / Millisecond << " ms";
+    }
     EXPECT_TRUE(server.SoundComes()) << "and sounds";
-    EXPECT_EQ(leaps.OutputsMade(), 2) << "the output whose clock leapt gave way to a fresh one";
+    EXPECT_EQ(leaps.OutputsMade(), 1 + Leaps) << "each output whose clock leapt gave way to a fresh one";
+    LONGLONG length = 0;
+    ASSERT_EQ(g.seeking->GetDuration(&length), com::S_OK);
+    EXPECT_LT(PositionOf(g.seeking.Get()), length) << "an error of an output made the file end";
     g.control->Stop();
 }
 
