@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/gst/Gst.h"
+#include "platform/media/PictureOrientation.h"
 #include "platform/media/RenderedFiles.h"
 #include "platform/win32/Window.h"
 
@@ -425,6 +426,8 @@ void FilterGraph::RememberChains() {
                 stream.video = true;
                 gst_structure_get_int(s, "width", &stream.width);
                 gst_structure_get_int(s, "height", &stream.height);
+                if (SwapsSides(OrientationOf(pad)))
+                    std::swap(stream.width, stream.height);
                 int numerator = 0, denominator = 0;
                 if (gst_structure_get_fraction(s, "framerate", &numerator, &denominator) && denominator != 0)
                     stream.frameRate = static_cast<double>(numerator) / denominator;
