@@ -357,6 +357,10 @@ GstFlowReturn VideoRenderer::OnSample(GstElement* Sink, Input* In, bool Preroll)
                                 : gst_app_sink_pull_sample(GST_APP_SINK(Sink));
     if (sample == nullptr)
         return GST_FLOW_EOS;
+    if (In->owner->held_) {
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    }
     GstVideoFrame frame;
     if (!MapSample(sample, frame)) {
         gst_sample_unref(sample);

@@ -104,6 +104,10 @@ public:
     bool SetZOrder(int Stream, DWORD Z);
     DWORD ZOrder(int Stream) const;
 
+    // While held, frames that arrive are let go unseen: the graph passes over pictures it does not mean to
+    // show (a seek there and back); the frames kept stay.
+    void HoldFrames(bool Held) { held_ = Held; }
+
     // Paints the kept frames again.
     void Repaint();
     // Paints the picture into Area of a widget being painted (the whole of it in windowless mode).
@@ -151,6 +155,7 @@ private:
     QSize targetSize_; // under the mutex
     QPointer<QWidget> window_;
     std::atomic<bool> repaintPending_{false};
+    std::atomic<bool> held_{false};
 
     // The direct way: the native window, and (under the mutex) its X window, size and stream while pictures
     // go there.

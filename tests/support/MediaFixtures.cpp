@@ -57,7 +57,7 @@ bool MakeWithFfmpeg(const std::string& Codecs, const std::string& Path) {
 // The bar running across black, 50 pictures a second, woven two by two into 25 pictures of two fields.
 const std::string RunningBar =
     "-f lavfi -i \"color=c=black:s=720x576:r=50[back];color=c=white:s=80x576:r=50[bar];"
-    "[back][bar]overlay=x='mod(n*16,640)'\" -t 2 -vf tinterlace=mode=interleave_top -an ";
+    "[back][bar]overlay=x='mod(n*16,640)'\" -t 6 -vf tinterlace=mode=interleave_top -an ";
 
 std::string Description(MediaFixture Fixture) {
     switch (Fixture) {
@@ -153,9 +153,9 @@ FixtureFacts FactsOf(MediaFixture Fixture) {
     if (Fixture == MediaFixture::Mp4H264AacLong)
         return {320, 240, 25.0, 10.0};
     if (Fixture == MediaFixture::Mp4Turned)
-        return {180, 320, 25.0, 2.0};
+        return {180, 320, 25.0, 6.0};
     if (Fixture == MediaFixture::Mpeg2Interlaced || Fixture == MediaFixture::Mpeg2CombedProgressive)
-        return {720, 576, 25.0, 2.0};
+        return {720, 576, 25.0, 6.0};
     return {320, 240, 25.0, 2.0};
 }
 
@@ -225,13 +225,13 @@ const std::string& MediaFile(MediaFixture Fixture) {
         char colours[160];
         std::snprintf(
             colours, sizeof colours,
-            "color=c=0x%02X%02X%02X:s=320x180:r=25:d=2,drawbox=x=0:y=0:w=160:h=180:color=0x%02X%02X%02X:"
+            "color=c=0x%02X%02X%02X:s=320x180:r=25:d=6,drawbox=x=0:y=0:w=160:h=180:color=0x%02X%02X%02X:"
             "t=fill",
             TurnedRightHalf.r, TurnedRightHalf.g, TurnedRightHalf.b, TurnedLeftHalf.r, TurnedLeftHalf.g,
             TurnedLeftHalf.b);
         EXPECT_TRUE(
             RunFfmpeg("-f lavfi -i '" + std::string(colours) +
-                          "' -f lavfi -i sine=frequency=440:duration=2:sample_rate=44100 -c:v libx264 "
+                          "' -f lavfi -i sine=frequency=440:duration=6:sample_rate=44100 -c:v libx264 "
                           "-preset ultrafast -g 25 -pix_fmt yuv420p -c:a aac -ac 2 -f mp4 {out}",
                       stored) &&
             RunFfmpeg("-i '" + stored + "' -c copy -metadata:s:v:0 rotate=270 -f mp4 {out}", path));

@@ -19,10 +19,10 @@ enum class MediaFixture {
     Corrupt,      // the start of an MP4 file, cut before its index
     NotMedia,     // a text file named like a video
     // A telephone's upright video: H.264 and AAC in MP4, stored 320 x 180 (its left half TurnedLeftHalf, its
-    // right half TurnedRightHalf), 25 fps, 2 s, whose display matrix turns it a quarter to the right: shown
+    // right half TurnedRightHalf), 25 fps, 6 s, whose display matrix turns it a quarter to the right: shown
     // 180 x 320, the stored left half on top (made by ffmpeg)
     Mp4Turned,
-    // MPEG-2 in a program stream, 720 x 576, 25 fps, 2 s, no sound: a white bar 80 pixels wide running across
+    // MPEG-2 in a program stream, 720 x 576, 25 fps, 6 s, no sound: a white bar 80 pixels wide running across
     // black, 16 pixels a field. Each picture is woven from two fields 20 ms apart, so its bar has combs on
     // both edges (Combing, MediaPanel.h). Interlaced says the stream is interlaced (top field first);
     // CombedProgressive holds the same pictures and says they are progressive. (Made by ffmpeg.)

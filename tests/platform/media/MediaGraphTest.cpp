@@ -23,9 +23,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/Guids.h"
+#include "platform/media/Filters.h"
 #include "platform/media/Interfaces.h"
 #include "platform/win32/Window.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/CaptureFixtures.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LivePipelines.h"
 #include "tests/support/MediaFixtures.h"
@@ -597,6 +599,26 @@ TEST(Windowless, ANewFrameRepaintsOnlyThePicture) {
     EXPECT_EQ(picture.pixel(25, 150), qRgb(0, 0, 0));
     EXPECT_EQ(picture.pixel(475, 150), qRgb(0, 0, 0));
     EXPECT_TRUE(NearColour(picture.pixel(250, 150), testing_support::FixtureColour));
+    g.control->Stop();
+}
+
+// An MP4 file's whole table of samples is read as it opens (by a seek to its last key frame and back): the
+// graph stands at its start afterwards, its first picture kept and the end never shown, and plays from there.
+TEST(Windowless, AnOpenedMp4StandsAtItsStart) {
+    WindowlessGraph g;
+    ASSERT_EQ(g.graph->RenderFile(com::WideString(testing_support::RedThenBlueClip()).c_str(), nullptr),
+              com::S_OK);
+    EXPECT_EQ(PositionOf(g.seeking.Get()), 0);
+    std::vector<std::uint8_t> pixels;
+    LONG width = 0, height = 0;
+    ASSERT_EQ(g.windowless->GetStreamImage(0, &width, &height, &pixels), com::S_OK);
+    EXPECT_TRUE(NearColour(PixelOf(pixels, width, width / 2, height / 2), {255, 0, 0}))
+        << std::hex << PixelOf(pixels, width, width / 2, height / 2);
+    const auto renderer = dynamic_cast<FilterRole*>(g.vmr.Get())->Renderer();
+    EXPECT_EQ(renderer->FramesReceived(0), 2) << "the first picture, and again after the seek back: no other";
+    ASSERT_EQ(g.control->Run(), com::S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) > 300 * Millisecond; }));
+    EXPECT_LT(PositionOf(g.seeking.Get()), Second) << "from the start";
     g.control->Stop();
 }
 
