@@ -460,13 +460,15 @@ bool HoldsElement(GstElement* Pipeline, const char* Factory) {
     GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(Pipeline));
     GValue item = G_VALUE_INIT;
     for (GstIteratorResult next = gst_iterator_next(elements, &item);
-         !found && next != GST_ITERATOR_DONE && next != GST_ITERATOR_ERROR; next = gst_iterator_next(elements, &item)) {
+         !found && next != GST_ITERATOR_DONE && next != GST_ITERATOR_ERROR;
+         next = gst_iterator_next(elements, &item)) {
         if (next == GST_ITERATOR_RESYNC) {
             gst_iterator_resync(elements);
             continue;
         }
         GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
-        found = factory != nullptr && std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), Factory) == 0;
+        found = factory != nullptr &&
+                std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), Factory) == 0;
         g_value_reset(&item);
     }
     g_value_unset(&item);
@@ -547,7 +549,7 @@ HRESULT FilterGraph::ProbeSeeking() {
 // The MP4 demuxer keeps a table of its file's samples (32 bytes each, some 70 a second of a film with its
 // sound), allocated whole when the file opens but written only as playback reaches each sample: the
 // process's memory would grow all through a film, by some 100 kB a minute. A seek to the last key frame makes
-// the demuxer read the whole table at once (for every stream; only that key frame is decoded), so that
+// the demuxer read the whole table at once (for every stream; only key frames are decoded there), so that
 // memory stands still from the start; the graph then goes back to its start. The key frame is not shown.
 void FilterGraph::ReadWholeSampleTables() {
     if (!seekable_ || duration_ <= 0 || !HoldsElement(pipeline_, "qtdemux"))
