@@ -10,6 +10,9 @@
 // - the peak resident memory of the program and of playbin;
 // - the time from starting the program to its main window first painted and to the first frame shown (or
 //   the sound started).
+// The interlaced MPEG-2 row is deinterlaced on its way to the screen, the progressive one next to it is not:
+// between them, what deinterlacing costs. The turned H.264 row is the 720p clip with a display matrix that
+// turns it a quarter (a telephone's video): shown upright, in a window made for that shape.
 // The DVD row plays title 1 of an authored disc folder (720 x 576 MPEG-2, AC3, subpictures) opened through
 // the pop-up menu's folder command; its CPU is read over 8 s of the title, and its floor and playbin run on
 // the title's VOB file.
@@ -365,8 +368,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf(
-        "making the clips (%d s of H.264 at 720p, 1080p and 2160p, VP9 at 1080p, MPEG-2 at 576p, a DVD "
-        "folder, %d s of MP3)...\n",
+        "making the clips (%d s of H.264 at 720p (and turned), 1080p and 2160p, VP9 at 1080p, MPEG-2 at 576p "
+        "and 576i, a DVD folder, %d s of MP3)...\n",
         ClipSeconds, SoundSeconds);
     std::fflush(stdout);
     const std::string h720 = MakeH264(dir, 1280, 720, 3000);
@@ -387,6 +390,21 @@ int main(int argc, char** argv) {
         "-i 'sine=frequency=440:sample_rate=48000' -t " +
         std::to_string(ClipSeconds) +
         " -c:v mpeg2video -b:v 6M -maxrate 8M -bufsize 1835k -c:a ac3 -b:a 192k -ac 2 -f vob '" + mpeg2 + "'";
+    // The same picture interlaced, as a broadcast or a DVD has it: 50 pictures a second woven into 25 of two
+    // fields each, coded as interlaced (top field first).
+    const std::string mpeg2i = dir.File("mpeg2-576i.mpg");
+    const std::string makeMpeg2i =
+        "ffmpeg -nostdin -v error -y -f lavfi -i 'testsrc2=size=720x576:rate=50,noise=alls=12:allf=t' -f "
+        "lavfi -i 'sine=frequency=440:sample_rate=48000' -t " +
+        std::to_string(ClipSeconds) +
+        " -vf tinterlace=mode=interleave_top -flags +ilme+ildct -top 1 -c:v mpeg2video -b:v 6M -maxrate 8M "
+        "-bufsize 1835k -c:a ac3 -b:a 192k -ac 2 -f vob '" +
+        mpeg2i + "'";
+    // The 720p clip with a display matrix: its "rotate" of 270 is a quarter turn to the right as GStreamer
+    // reads the matrix.
+    const std::string turned = dir.File("h264-720-turned.mp4");
+    const std::string makeTurned = "ffmpeg -nostdin -v error -y -i '" + h720 +
+                                   "' -c copy -metadata:s:v:0 rotate=270 -f mp4 '" + turned + "'";
     const std::string mp3 =
         MakeClip(dir, "sound.mp3",
                  "audiotestsrc num-buffers=" + std::to_string(SoundSeconds * 10) +
@@ -400,7 +418,8 @@ int main(int argc, char** argv) {
                                  "/disc' 1 >'" + dir.File("disc.log") + "' 2>&1";
     const std::string vob = discs + "/disc/VIDEO_TS/VTS_01_1.VOB";
     if (h720.empty() || h1080.empty() || h2160.empty() || vp9.empty() || mp3.empty() ||
-        std::system(makeMpeg2.c_str()) != 0 || std::system(makeDisc.c_str()) != 0 ||
+        std::system(makeMpeg2.c_str()) != 0 || std::system(makeMpeg2i.c_str()) != 0 ||
+        std::system(makeTurned.c_str()) != 0 || std::system(makeDisc.c_str()) != 0 ||
         !std::filesystem::exists(vob)) {
         std::fprintf(stderr, "cannot make the clips\n");
         return 1;
@@ -419,6 +438,8 @@ int main(int argc, char** argv) {
         {"H.264 2160p, default window", h2160, h2160, ClipSeconds, Way::DefaultWindow},
         {"VP9 1080p, default window", vp9, vp9, ClipSeconds, Way::DefaultWindow},
         {"MPEG-2 576p, default window", mpeg2, mpeg2, ClipSeconds, Way::DefaultWindow},
+        {"MPEG-2 576i, default window", mpeg2i, mpeg2i, ClipSeconds, Way::DefaultWindow},
+        {"H.264 720p turned, default window", turned, turned, ClipSeconds, Way::DefaultWindow},
         {"DVD folder", discs, vob, DvdSeconds, Way::Dvd},
         {"H.264 1080p, full screen", h1080, h1080, ClipSeconds, Way::FullScreen},
         {"H.264 2160p, full screen", h2160, h2160, ClipSeconds, Way::FullScreen},

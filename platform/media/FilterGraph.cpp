@@ -11,6 +11,7 @@
 
 #include "platform/gst/Gst.h"
 #include "platform/gst/MatroskaCheck.h"
+#include "platform/media/PictureOrientation.h"
 #include "platform/media/ProgramStreamEnd.h"
 #include "platform/media/RenderedFiles.h"
 #include "platform/win32/Window.h"
@@ -402,6 +403,7 @@ HRESULT FilterGraph::CompleteChain(Chain& C) {
         return result;
     }
     duration_ = WholeLength(C, QueryDuration());
+    ReadWholeSampleTables();
     state_ = State_Stopped; // as after a render: prerolled, not running
     played_ = false;
     RememberChains();
@@ -439,6 +441,8 @@ void FilterGraph::RememberChains() {
                 stream.video = true;
                 gst_structure_get_int(s, "width", &stream.width);
                 gst_structure_get_int(s, "height", &stream.height);
+                if (SwapsSides(OrientationOf(pad)))
+                    std::swap(stream.width, stream.height);
                 int numerator = 0, denominator = 0;
                 if (gst_structure_get_fraction(s, "framerate", &numerator, &denominator) && denominator != 0)
                     stream.frameRate = static_cast<double>(numerator) / denominator;
@@ -463,6 +467,28 @@ void FilterGraph::RememberChains() {
 }
 
 namespace {
+
+// Whether Pipeline holds an element made by the factory of that name.
+bool HoldsElement(GstElement* Pipeline, const char* Factory) {
+    bool found = false;
+    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(Pipeline));
+    GValue item = G_VALUE_INIT;
+    for (GstIteratorResult next = gst_iterator_next(elements, &item);
+         !found && next != GST_ITERATOR_DONE && next != GST_ITERATOR_ERROR;
+         next = gst_iterator_next(elements, &item)) {
+        if (next == GST_ITERATOR_RESYNC) {
+            gst_iterator_resync(elements);
+            continue;
+        }
+        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        found = factory != nullptr &&
+                std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), Factory) == 0;
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+    return found;
+}
 
 // Whether every demuxer in Pipeline is one whose answer to the seeking query holds (and there is one).
 bool SplitByTrustedDemuxers(GstElement* Pipeline) {
@@ -533,6 +559,33 @@ HRESULT FilterGraph::ProbeSeeking() {
     gst_element_set_state(pipeline_, GST_STATE_NULL);
     ended_ = false;
     return Preroll();
+}
+
+// The MP4 demuxer keeps a table of its file's samples (32 bytes each, some 70 a second of a film with its
+// sound), allocated whole when the file opens but written only as playback reaches each sample: the
+// process's memory would grow all through a film, by some 100 kB a minute. A seek to the last key frame makes
+// the demuxer read the whole table at once (for every stream; only key frames are decoded there), so that
+// memory stands still from the start; the graph then goes back to its start. The key frame is not shown.
+void FilterGraph::ReadWholeSampleTables() {
+    if (!seekable_ || duration_ <= 0 || !HoldsElement(pipeline_, "qtdemux"))
+        return;
+    std::shared_ptr<VideoRenderer> renderer;
+    {
+        std::lock_guard lock(mutex_);
+        renderer = renderer_;
+    }
+    if (renderer)
+        renderer->HoldFrames(true);
+    const auto toLastKeyFrame =
+        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE |
+                                  GST_SEEK_FLAG_TRICKMODE_KEY_UNITS);
+    if (gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME, toLastKeyFrame, GST_SEEK_TYPE_SET,
+                         (duration_ + origin_) * static_cast<gint64>(NanosecondsPer100), GST_SEEK_TYPE_NONE, -1))
+        WaitForState(SettleTimeLimit);
+    // Prerolled there, the sinks take nothing more until the seek back.
+    if (renderer)
+        renderer->HoldFrames(false);
+    Seek(rate_, 0, -1);
 }
 
 HRESULT FilterGraph::Preroll(const Chain* Rendered) {

@@ -131,6 +131,7 @@ private:
     std::shared_ptr<VideoRenderer> WindowRenderer() const;
     GstElement* VideoBranch() const;
     HRESULT ProbeSeeking();
+    void ReadWholeSampleTables();
     bool Seek(double Rate, LONGLONG Start, LONGLONG Stop);
     static bool VideoEnded(GstElement* Branch);
     void WakeStep();

@@ -12,6 +12,8 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include "platform/media/PictureOrientation.h"
+
 struct SwsContext;
 
 namespace dshow {
@@ -27,13 +29,22 @@ public:
     static GstCaps* AcceptedCaps();
     static bool Accepts(GstVideoFormat Format);
 
-    // Converts Frame into Width x Height BGRA pixels at Destination, Stride bytes per row. False when the
-    // frame's format is not one it reads or a size is empty.
-    bool Convert(const GstVideoFrame& Frame, std::uint8_t* Destination, int Stride, int Width, int Height);
+    // A decoded picture's description from its caps. Caps that name no YUV matrix leave it unknown (GStreamer
+    // would guess one by its own rule), so that the conversion takes it by the picture's height.
+    static bool InfoFromCaps(const GstCaps* Caps, GstVideoInfo& Info);
+
+    // Converts Frame into Width x Height BGRA pixels at Destination, Stride bytes per row, turned as
+    // Orientation says (Width and Height are the size after the turn). False when the frame's format is not
+    // one it reads or a size is empty.
+    bool Convert(const GstVideoFrame& Frame, std::uint8_t* Destination, int Stride, int Width, int Height,
+                 GstVideoOrientationMethod Orientation = GST_VIDEO_ORIENTATION_IDENTITY);
 
 private:
+    bool ConvertAsStored(const GstVideoFrame& Frame, std::uint8_t* Destination, int Stride, int Width,
+                         int Height);
     static bool TwoPasses(int SourceFormat, int SourceWidth, int SourceHeight, int Width, int Height);
     static int HeadRows(int Height);
+    static int TailPassRows(int Height);
     static int TailStride(int Width);
     void FreeContexts();
 
@@ -50,6 +61,8 @@ private:
     int width_ = 0, height_ = 0;
     int matrix_ = -1;
     bool fullRange_ = false;
+    // A turned picture, converted as it is stored, before it is turned into the destination.
+    std::vector<std::uint32_t> asStored_;
 };
 
 } // namespace dshow

@@ -15,6 +15,7 @@
 #include "platform/gst/Gst.h"
 #include "platform/gst/MatroskaCheck.h"
 #include "platform/image/ImageFiles.h"
+#include "platform/media/PictureOrientation.h"
 #include "platform/media/RenderedFiles.h"
 
 namespace dshow {
@@ -37,8 +38,9 @@ bool SettleState(GstElement* Pipeline) {
     return gst_element_get_state(Pipeline, &state, nullptr, GrabStepTimeLimit) == GST_STATE_CHANGE_SUCCESS;
 }
 
-// The frame of Uri's first video stream at Nanoseconds, scaled to Width x Height with square pixels, or a
-// null image. A one-shot pipeline of its own: the graph that plays the file goes on untouched.
+// The frame of Uri's first video stream at Nanoseconds, as the renderer shows it (deinterlaced where the
+// stream says it is interlaced, turned as it says), scaled to Width x Height with square pixels, or a null
+// image. A one-shot pipeline of its own: the graph that plays the file goes on untouched.
 QImage GrabFrame(const std::string& Uri, gint64 Nanoseconds, int Width, int Height) {
     gst::GstRef<GstElement> pipeline(gst_element_factory_make("playbin", nullptr));
     if (!pipeline)
@@ -47,8 +49,9 @@ QImage GrabFrame(const std::string& Uri, gint64 Nanoseconds, int Width, int Heig
     gst::LimitVideoDecoderThreads(GST_BIN(pipeline.Get()));
     GError* error = nullptr;
     GstElement* sinkBin =
-        gst_parse_bin_from_description("videoconvert ! videoscale add-borders=false ! capsfilter name=size ! "
-                                       "appsink name=frame sync=false max-buffers=1",
+        gst_parse_bin_from_description("deinterlace method=yadif fields=top ! videoconvert ! "
+                                       "videoflip video-direction=auto ! videoscale add-borders=false ! "
+                                       "capsfilter name=size ! appsink name=frame sync=false max-buffers=1",
                                        TRUE, &error);
     if (sinkBin == nullptr) {
         g_clear_error(&error);
@@ -156,6 +159,10 @@ HRESULT MediaDet::put_Filename(LPCWSTR File) {
                 s.type = com::MEDIATYPE_Video;
                 s.width = static_cast<int>(gst_discoverer_video_info_get_width(video));
                 s.height = static_cast<int>(gst_discoverer_video_info_get_height(video));
+                // A picture stored on its side is shown turned: its size as shown.
+                if (SwapsSides(OrientationOf(
+                        gst_discoverer_stream_info_get_tags(GST_DISCOVERER_STREAM_INFO(video)))))
+                    std::swap(s.width, s.height);
                 const guint denominator = gst_discoverer_video_info_get_framerate_denom(video);
                 if (denominator != 0)
                     s.frameRate =

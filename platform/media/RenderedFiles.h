@@ -11,7 +11,8 @@ namespace dshow {
 
 struct RenderedStream {
     bool video = false;
-    int width = 0, height = 0; // video: the picture as stored (before any pixel aspect)
+    // video: the picture as shown (turned as the stream says), before any pixel aspect
+    int width = 0, height = 0;
     double frameRate = 0.0;    // video: 0 when the stream does not say
     int channels = 0, sampleRate = 0;
 };

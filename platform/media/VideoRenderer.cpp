@@ -31,6 +31,9 @@ struct VideoRenderer::Input {
     // Written by streaming threads, read by the GUI thread: under the renderer's mutex.
     GstSample* sample = nullptr; // the last frame as decoded (a reference of ours)
     QImage frame;                // converted for painting through Qt
+    QSize stored;                // the pictures' size as stored, pixel aspect applied
+    // How the stream says its pictures are to be turned (its tags), and so their size as shown.
+    GstVideoOrientationMethod orientation = GST_VIDEO_ORIENTATION_IDENTITY;
     QSize native;
     int frames = 0;
     // Mixing, GUI thread only.
@@ -222,9 +225,23 @@ GstElement* VideoRenderer::CreateInput(int* Index) {
     if (Index)
         *Index = in->index;
 
+    {
+        std::lock_guard lock(mutex_);
+        in->orientation = GST_VIDEO_ORIENTATION_IDENTITY;
+    }
+
     GstElement* bin = gst_bin_new(nullptr);
     GstElement* queue = MakeElement("queue");
     g_object_set(queue, "max-size-buffers", 3u, "max-size-bytes", 0u, "max-size-time", guint64{0}, nullptr);
+    // Pictures the stream marks as interlaced (its caps, or each picture's flags where the caps say it is
+    // mixed: an MPEG-2 stream, a DVD's) are deinterlaced, one picture for each frame, each line that is
+    // not the top field's made from both fields and the pictures around it (YADIF): no combs on moving
+    // edges, and the detail of still parts kept. A progressive stream goes through untouched.
+    GstElement* deinterlace = MakeElement("deinterlace");
+    if (deinterlace != nullptr) {
+        gst_util_set_object_arg(G_OBJECT(deinterlace), "method", "yadif");
+        gst_util_set_object_arg(G_OBJECT(deinterlace), "fields", "top");
+    }
     // The decoder's pictures go to the sink as they are (the converter before it only acts for a format
     // the renderer does not read itself): the renderer scales and converts them in one pass.
     GstElement* convert = MakeElement("videoconvert");
@@ -236,7 +253,12 @@ GstElement* VideoRenderer::CreateInput(int* Index) {
     g_object_set(sink, "sync", TRUE, "qos", TRUE, "max-buffers", 2u, "enable-last-sample", FALSE, nullptr);
 
     gst_bin_add_many(GST_BIN(bin), queue, convert, caps, sink, nullptr);
-    gst_element_link_many(queue, convert, caps, sink, nullptr);
+    if (deinterlace != nullptr) {
+        gst_bin_add(GST_BIN(bin), deinterlace);
+        gst_element_link_many(queue, deinterlace, convert, caps, sink, nullptr);
+    } else {
+        gst_element_link_many(queue, convert, caps, sink, nullptr);
+    }
     GstPad* target = gst_element_get_static_pad(queue, "sink");
     GstPad* ghost = gst_ghost_pad_new("sink", target);
     gst_object_unref(target);
@@ -272,25 +294,41 @@ GstElement* VideoRenderer::CreateInput(int* Index) {
         },
         nullptr, nullptr);
 
-    // The stream's own size, from its caps before scaling.
+    // The stream's own size, from its caps before scaling, and how it is to be turned, from its tags (which
+    // come after its caps; a new stream is as stored until its tags say otherwise).
     gst_pad_add_probe(
         ghost, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
         [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
             GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-            if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
-                return GST_PAD_PROBE_OK;
-            GstCaps* streamCaps = nullptr;
-            gst_event_parse_caps(event, &streamCaps);
-            GstVideoInfo videoInfo;
-            if (streamCaps && gst_video_info_from_caps(&videoInfo, streamCaps)) {
-                auto* input = static_cast<Input*>(data);
+            auto* input = static_cast<Input*>(data);
+            std::unique_lock lock(input->owner->mutex_, std::defer_lock);
+            if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
+                GstCaps* streamCaps = nullptr;
+                gst_event_parse_caps(event, &streamCaps);
+                GstVideoInfo videoInfo;
+                if (streamCaps == nullptr || !gst_video_info_from_caps(&videoInfo, streamCaps))
+                    return GST_PAD_PROBE_OK;
                 int width = videoInfo.width;
                 if (videoInfo.par_d > 0 && videoInfo.par_n > 0 && videoInfo.par_n != videoInfo.par_d)
                     width = static_cast<int>(gst_util_uint64_scale_int(static_cast<guint64>(width),
                                                                        videoInfo.par_n, videoInfo.par_d));
-                std::lock_guard lock(input->owner->mutex_);
-                input->native = QSize(width, videoInfo.height);
+                lock.lock();
+                input->stored = QSize(width, videoInfo.height);
+            } else if (GST_EVENT_TYPE(event) == GST_EVENT_TAG) {
+                GstTagList* tags = nullptr;
+                gst_event_parse_tag(event, &tags);
+                GstVideoOrientationMethod orientation = GST_VIDEO_ORIENTATION_IDENTITY;
+                if (tags == nullptr || !gst_video_orientation_from_tag(tags, &orientation))
+                    return GST_PAD_PROBE_OK; // tags that do not speak of it change nothing
+                lock.lock();
+                input->orientation = orientation;
+            } else if (GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
+                lock.lock();
+                input->orientation = GST_VIDEO_ORIENTATION_IDENTITY;
+            } else {
+                return GST_PAD_PROBE_OK;
             }
+            input->native = SwapsSides(input->orientation) ? input->stored.transposed() : input->stored;
             return GST_PAD_PROBE_OK;
         },
         in, nullptr);
@@ -337,17 +375,19 @@ QImage NewPicture(QSize Size) {
 bool MapSample(GstSample* Sample, GstVideoFrame& Frame) {
     GstVideoInfo info;
     GstBuffer* buffer = Sample != nullptr ? gst_sample_get_buffer(Sample) : nullptr;
-    return buffer != nullptr && gst_video_info_from_caps(&info, gst_sample_get_caps(Sample)) &&
+    return buffer != nullptr && FrameConverter::InfoFromCaps(gst_sample_get_caps(Sample), info) &&
            gst_video_frame_map(&Frame, &info, buffer, GST_MAP_READ);
 }
 
-// The frame converted to Size, into Reuse when it is of that size and no painting holds it any more.
-QImage ConvertFrame(FrameConverter& Converter, const GstVideoFrame& Frame, QSize Size, QImage Reuse = {}) {
+// The frame converted to Size (turned by Orientation), into Reuse when it is of that size and no painting
+// holds it any more.
+QImage ConvertFrame(FrameConverter& Converter, const GstVideoFrame& Frame, QSize Size,
+                    GstVideoOrientationMethod Orientation, QImage Reuse = {}) {
     QImage picture =
         !Reuse.isNull() && Reuse.size() == Size && Reuse.isDetached() ? std::move(Reuse) : NewPicture(Size);
     if (picture.isNull() ||
         !Converter.Convert(Frame, picture.bits(), static_cast<int>(picture.bytesPerLine()), Size.width(),
-                           Size.height()))
+                           Size.height(), Orientation))
         return {};
     return picture;
 }
@@ -359,6 +399,10 @@ GstFlowReturn VideoRenderer::OnSample(GstElement* Sink, Input* In, bool Preroll)
                                 : gst_app_sink_pull_sample(GST_APP_SINK(Sink));
     if (sample == nullptr)
         return GST_FLOW_EOS;
+    if (In->owner->held_) {
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    }
     GstVideoFrame frame;
     if (!MapSample(sample, frame)) {
         gst_sample_unref(sample);
@@ -369,10 +413,12 @@ GstFlowReturn VideoRenderer::OnSample(GstElement* Sink, Input* In, bool Preroll)
     QSize size;
     QRect shown;
     int number = 0;
+    GstVideoOrientationMethod orientation = GST_VIDEO_ORIENTATION_IDENTITY;
     {
         std::lock_guard lock(renderer->mutex_);
         std::swap(In->sample, sample); // the frame kept is this one now; the one before is let go below
         number = ++In->frames;
+        orientation = In->orientation;
         if (renderer->directWindow_ != 0 && renderer->directInput_ == In->index) {
             window = renderer->directWindow_;
             size = renderer->directSize_;
@@ -384,13 +430,13 @@ GstFlowReturn VideoRenderer::OnSample(GstElement* Sink, Input* In, bool Preroll)
     if (sample != nullptr)
         gst_sample_unref(sample);
     if (window != 0) {
-        if (renderer->directImage_->Put(frame, window, size, shown)) {
+        if (renderer->directImage_->Put(frame, window, size, shown, orientation)) {
             framesPainted.fetch_add(1, std::memory_order_relaxed);
             std::lock_guard lock(renderer->mutex_);
             renderer->directShownFrames_ = number;
         }
     } else if (!size.isEmpty()) {
-        QImage picture = ConvertFrame(In->converter, frame, size, std::move(In->spare));
+        QImage picture = ConvertFrame(In->converter, frame, size, orientation, std::move(In->spare));
         {
             std::lock_guard lock(renderer->mutex_);
             std::swap(In->frame, picture);
@@ -440,7 +486,7 @@ const QImage& VideoRenderer::PaintedFrame(Input& In) const {
         return In.frame;
     GstVideoFrame frame;
     if (MapSample(In.sample, frame)) {
-        if (QImage picture = ConvertFrame(guiConverter_, frame, size); !picture.isNull())
+        if (QImage picture = ConvertFrame(guiConverter_, frame, size, In.orientation); !picture.isNull())
             In.frame = std::move(picture);
         gst_video_frame_unmap(&frame);
     }
@@ -676,6 +722,7 @@ void VideoRenderer::PutDirectAgain() {
     GstSample* sample = nullptr;
     int number = 0;
     bool shown = false;
+    GstVideoOrientationMethod orientation = GST_VIDEO_ORIENTATION_IDENTITY;
     {
         std::lock_guard lock(mutex_);
         if (directWindow_ == 0 || directInput_ < 0)
@@ -685,6 +732,7 @@ void VideoRenderer::PutDirectAgain() {
         part = directShown_;
         const Input& in = *inputs_[static_cast<std::size_t>(directInput_)];
         number = in.frames;
+        orientation = in.orientation;
         shown = number == directShownFrames_;
         if (in.sample != nullptr)
             sample = gst_sample_ref(in.sample);
@@ -692,7 +740,7 @@ void VideoRenderer::PutDirectAgain() {
     if (!(shown && directImage_->PutAgain(window, size, part)) && sample != nullptr) {
         GstVideoFrame frame;
         if (MapSample(sample, frame)) {
-            if (directImage_->Put(frame, window, size, part)) {
+            if (directImage_->Put(frame, window, size, part, orientation)) {
                 std::lock_guard lock(mutex_);
                 directShownFrames_ = number;
             }

@@ -6,8 +6,10 @@
 // - windowless mode: painted into the clipping window itself, the picture at the destination rectangle and
 //   the border colour around it; each input stream at its output rectangle (a part of the destination, with
 //   alpha and mirroring), which is how two streams are mixed.
-// Frames come out of the decoder as it made them and are converted (scaled and turned into RGB in one pass)
-// to the size they are shown at, by the streaming thread they arrive on. Where they are shown:
+// Frames come out of the decoder as it made them (deinterlaced first where the stream says they are
+// interlaced) and are converted (scaled and turned into RGB in one pass, and turned as the stream's tags say:
+// a telephone's upright video is stored on its side) to the size they are shown at, by the streaming thread
+// they arrive on. Where they are shown:
 // - on an X display that offers shared memory (XShmImage), a picture that stands alone (one stream, opaque,
 //   not mirrored) is put by that thread straight into a native window of its own, placed over the
 //   picture's rectangle: no copy into the toolkit's window buffer, no painting on the GUI thread;
@@ -66,7 +68,8 @@ public:
     // The pipeline that held the branches is gone: every input is free again (frames are kept).
     void DisconnectInputs();
 
-    // The stream's size as it is to be shown (pixel aspect applied), empty before its first caps.
+    // The stream's size as it is to be shown (pixel aspect applied, turned as its tags say), empty before its
+    // first caps.
     QSize NativeSize(int Stream) const;
     // The last frame that arrived for the stream, at the size it is painted; null before the first.
     QImage LastFrame(int Stream) const;
@@ -100,6 +103,10 @@ public:
     float Alpha(int Stream) const;
     bool SetZOrder(int Stream, DWORD Z);
     DWORD ZOrder(int Stream) const;
+
+    // While held, frames that arrive are let go unseen: the graph passes over pictures it does not mean to
+    // show (a seek there and back); the frames kept stay.
+    void HoldFrames(bool Held) { held_ = Held; }
 
     // Paints the kept frames again.
     void Repaint();
@@ -148,6 +155,7 @@ private:
     QSize targetSize_; // under the mutex
     QPointer<QWidget> window_;
     std::atomic<bool> repaintPending_{false};
+    std::atomic<bool> held_{false};
 
     // The direct way: the native window, and (under the mutex) its X window, the picture's size, the part of
     // the picture the window shows (what the widgets it lies in leave to be seen) and the stream while

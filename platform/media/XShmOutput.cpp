@@ -183,7 +183,8 @@ bool XShmImage::Reserve(std::size_t Bytes) {
     return true;
 }
 
-bool XShmImage::Put(const GstVideoFrame& Frame, unsigned long Window, QSize Size, const QRect& Shown) {
+bool XShmImage::Put(const GstVideoFrame& Frame, unsigned long Window, QSize Size, const QRect& Shown,
+                    GstVideoOrientationMethod Orientation) {
     if (!Available() || Size.isEmpty())
         return false;
     std::lock_guard lock(mutex_);
@@ -191,7 +192,7 @@ bool XShmImage::Put(const GstVideoFrame& Frame, unsigned long Window, QSize Size
     const int stride = (Size.width() * 4 + 63) / 64 * 64;
     if (!Reserve(static_cast<std::size_t>(stride) * static_cast<std::size_t>(Size.height())))
         return false;
-    filled_ = converter_.Convert(Frame, memory_, stride, Size.width(), Size.height());
+    filled_ = converter_.Convert(Frame, memory_, stride, Size.width(), Size.height(), Orientation);
     if (!filled_)
         return false;
     size_ = Size;

@@ -38,11 +38,12 @@ public:
     XShmImage(const XShmImage&) = delete;
     XShmImage& operator=(const XShmImage&) = delete;
 
-    // Converts Frame to Size in the shared memory and puts the part Shown of it (in the picture's own
-    // coordinates: a window that shows only what its panel leaves to be seen of the picture) at the top left
-    // of Window. Returns once the server has read it: the memory is then free for the next frame and keeps
-    // this one for a repaint.
-    bool Put(const GstVideoFrame& Frame, unsigned long Window, QSize Size, const QRect& Shown);
+    // Converts Frame to Size (turned as Orientation says) in the shared memory and puts the part Shown of it
+    // (in the picture's own coordinates: a window that shows only what its panel leaves to be seen of the
+    // picture) at the top left of Window. Returns once the server has read it: the memory is then free for
+    // the next frame and keeps this one for a repaint.
+    bool Put(const GstVideoFrame& Frame, unsigned long Window, QSize Size, const QRect& Shown,
+             GstVideoOrientationMethod Orientation = GST_VIDEO_ORIENTATION_IDENTITY);
     // Puts the part Shown of the picture of the last Put again, when it has Size.
     bool PutAgain(unsigned long Window, QSize Size, const QRect& Shown);
 

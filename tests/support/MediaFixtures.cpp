@@ -30,14 +30,13 @@ std::string ToneOf(int Seconds) {
 const std::string Picture = PictureOf(2);
 const std::string Tone = ToneOf(2);
 
-// GStreamer's RealMedia muxer cannot write RealVideo here, and its program-stream muxer writes clock
-// references that make the duration come out short: those fixtures come from ffmpeg.
-bool MakeWithFfmpeg(const std::string& Codecs, const std::string& Path) {
+// Runs an ffmpeg command (its output named by "{out}"), the file appearing at Path only when it succeeded.
+bool RunFfmpeg(const std::string& Command, const std::string& Path) {
     const std::string partial = Path + ".part";
-    const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i color=c=0x28C850:s=320x240:r=25:d=2 "
-                                "-f lavfi -i sine=frequency=440:duration=2:sample_rate=44100 " +
-                                Codecs + " -ac 2 '" + partial + "'";
-    if (std::system(command.c_str()) != 0) {
+    std::string text = "ffmpeg -nostdin -v error -y " + Command;
+    for (std::size_t at; (at = text.find("{out}")) != std::string::npos;)
+        text.replace(at, 5, "'" + partial + "'");
+    if (std::system(text.c_str()) != 0) {
         ADD_FAILURE() << "ffmpeg could not make " << Path;
         return false;
     }
@@ -45,6 +44,20 @@ bool MakeWithFfmpeg(const std::string& Codecs, const std::string& Path) {
     std::filesystem::rename(partial, Path, ec);
     return !ec;
 }
+
+// GStreamer's RealMedia muxer cannot write RealVideo here, and its program-stream muxer writes clock
+// references that make the duration come out short: those fixtures come from ffmpeg.
+bool MakeWithFfmpeg(const std::string& Codecs, const std::string& Path) {
+    return RunFfmpeg("-f lavfi -i color=c=0x28C850:s=320x240:r=25:d=2 "
+                     "-f lavfi -i sine=frequency=440:duration=2:sample_rate=44100 " +
+                         Codecs + " -ac 2 {out}",
+                     Path);
+}
+
+// The bar running across black, 50 pictures a second, woven two by two into 25 pictures of two fields.
+const std::string RunningBar =
+    "-f lavfi -i \"color=c=black:s=720x576:r=50[back];color=c=white:s=80x576:r=50[bar];"
+    "[back][bar]overlay=x='mod(n*16,640)'\" -t 6 -vf tinterlace=mode=interleave_top -an ";
 
 std::string Description(MediaFixture Fixture) {
     switch (Fixture) {
@@ -91,6 +104,11 @@ const char* Extension(MediaFixture Fixture) {
         return ".rm";
     case MediaFixture::H264Elementary:
         return ".h264";
+    case MediaFixture::Mp4Turned:
+        return ".mp4";
+    case MediaFixture::Mpeg2Interlaced:
+    case MediaFixture::Mpeg2CombedProgressive:
+        return ".mpg";
     }
     return "";
 }
@@ -119,6 +137,12 @@ const char* NameOf(MediaFixture Fixture) {
         return "NotMedia";
     case MediaFixture::H264Elementary:
         return "H264Elementary";
+    case MediaFixture::Mp4Turned:
+        return "Mp4Turned";
+    case MediaFixture::Mpeg2Interlaced:
+        return "Mpeg2Interlaced";
+    case MediaFixture::Mpeg2CombedProgressive:
+        return "Mpeg2CombedProgressive";
     }
     return "";
 }
@@ -128,6 +152,10 @@ FixtureFacts FactsOf(MediaFixture Fixture) {
         return {640, 360, 30.0, 2.0};
     if (Fixture == MediaFixture::Mp4H264AacLong)
         return {320, 240, 25.0, 10.0};
+    if (Fixture == MediaFixture::Mp4Turned)
+        return {180, 320, 25.0, 6.0};
+    if (Fixture == MediaFixture::Mpeg2Interlaced || Fixture == MediaFixture::Mpeg2CombedProgressive)
+        return {720, 576, 25.0, 6.0};
     return {320, 240, 25.0, 2.0};
 }
 
@@ -190,6 +218,28 @@ const std::string& MediaFile(MediaFixture Fixture) {
         EXPECT_TRUE(MakeWithFfmpeg("-c:v rv10 -g 25 -c:a ac3 -f rm", path));
     } else if (Fixture == MediaFixture::MpegPsMpeg2) {
         EXPECT_TRUE(MakeWithFfmpeg("-c:v mpeg2video -g 12 -c:a mp2 -f mpeg", path));
+    } else if (Fixture == MediaFixture::Mp4Turned) {
+        // The display matrix goes in as the file is copied: ffmpeg 5 writes it for a copied stream only. Its
+        // "rotate" of 270 is a quarter turn to the right as GStreamer reads the matrix ("rotate-90").
+        const std::string stored = FixtureFolder() + "/TurnedAsStored.mp4";
+        char colours[160];
+        std::snprintf(
+            colours, sizeof colours,
+            "color=c=0x%02X%02X%02X:s=320x180:r=25:d=6,drawbox=x=0:y=0:w=160:h=180:color=0x%02X%02X%02X:"
+            "t=fill",
+            TurnedRightHalf.r, TurnedRightHalf.g, TurnedRightHalf.b, TurnedLeftHalf.r, TurnedLeftHalf.g,
+            TurnedLeftHalf.b);
+        EXPECT_TRUE(
+            RunFfmpeg("-f lavfi -i '" + std::string(colours) +
+                          "' -f lavfi -i sine=frequency=440:duration=6:sample_rate=44100 -c:v libx264 "
+                          "-preset ultrafast -g 25 -pix_fmt yuv420p -c:a aac -ac 2 -f mp4 {out}",
+                      stored) &&
+            RunFfmpeg("-i '" + stored + "' -c copy -metadata:s:v:0 rotate=270 -f mp4 {out}", path));
+    } else if (Fixture == MediaFixture::Mpeg2Interlaced) {
+        EXPECT_TRUE(RunFfmpeg(
+            RunningBar + "-flags +ilme+ildct -top 1 -c:v mpeg2video -b:v 8M -g 12 -f mpeg {out}", path));
+    } else if (Fixture == MediaFixture::Mpeg2CombedProgressive) {
+        EXPECT_TRUE(RunFfmpeg(RunningBar + "-c:v mpeg2video -b:v 8M -g 12 -f mpeg {out}", path));
     } else {
         EXPECT_TRUE(MakeMediaFile(Description(Fixture), path)) << NameOf(Fixture);
     }

@@ -18,6 +18,16 @@ enum class MediaFixture {
     H264Elementary, // like Mp4H264Aac's picture as a bare H.264 stream (.h264): no container, no length given
     Corrupt,      // the start of an MP4 file, cut before its index
     NotMedia,     // a text file named like a video
+    // A telephone's upright video: H.264 and AAC in MP4, stored 320 x 180 (its left half TurnedLeftHalf, its
+    // right half TurnedRightHalf), 25 fps, 6 s, whose display matrix turns it a quarter to the right: shown
+    // 180 x 320, the stored left half on top (made by ffmpeg)
+    Mp4Turned,
+    // MPEG-2 in a program stream, 720 x 576, 25 fps, 6 s, no sound: a white bar 80 pixels wide running across
+    // black, 16 pixels a field. Each picture is woven from two fields 20 ms apart, so its bar has combs on
+    // both edges (Combing, MediaPanel.h). Interlaced says the stream is interlaced (top field first);
+    // CombedProgressive holds the same pictures and says they are progressive. (Made by ffmpeg.)
+    Mpeg2Interlaced,
+    Mpeg2CombedProgressive,
 };
 
 struct FixtureFacts {
@@ -38,6 +48,9 @@ struct Rgb {
     int r, g, b;
 };
 inline constexpr Rgb FixtureColour{40, 200, 80};
+// The halves of Mp4Turned's picture as stored.
+inline constexpr Rgb TurnedLeftHalf{220, 30, 40};
+inline constexpr Rgb TurnedRightHalf{30, 60, 210};
 
 // A RealMedia file with an absurd header (its packets average 0 bytes; its rates, largest packet and length
 // are 0xFFFFFFFF), made from the RealMedia fixture: the demuxer never gives a stream, so a render waits its

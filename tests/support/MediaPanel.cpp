@@ -47,4 +47,29 @@ bool NearColour(unsigned Pixel, Rgb Want, int Tolerance) {
            std::abs(qBlue(Pixel) - Want.b) <= Tolerance;
 }
 
+double Combing(const QImage& Picture) {
+    const QImage grey = Picture.convertToFormat(QImage::Format_Grayscale8);
+    if (grey.height() < 3 || grey.width() < 1)
+        return 0.0;
+    long long teeth = 0;
+    for (int y = 1; y + 1 < grey.height(); ++y) {
+        const uchar* above = grey.constScanLine(y - 1);
+        const uchar* row = grey.constScanLine(y);
+        const uchar* below = grey.constScanLine(y + 1);
+        for (int x = 0; x < grey.width(); ++x) {
+            const int a = above[x], b = row[x], c = below[x];
+            if (std::abs(a - c) < 40 && std::abs(b - a) > 80 && std::abs(b - c) > 80)
+                ++teeth;
+        }
+    }
+    return static_cast<double>(teeth) / (static_cast<double>(grey.width()) * (grey.height() - 2));
+}
+
+::testing::AssertionResult CombedAsSaid(const QImage& Picture, bool Combed) {
+    const double combing = Combing(Picture);
+    if (Combed ? combing > 0.02 : combing < 0.002)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "a share of " << combing << " combed";
+}
+
 } // namespace testing_support

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include "platform/media/Interfaces.h"
 #include "tests/support/MediaFixtures.h"
 
@@ -43,5 +45,12 @@ struct Advance {
 Advance MeasureAdvance(dshow::IMediaSeeking* Seeking, std::chrono::milliseconds Time);
 
 bool NearColour(unsigned Pixel, Rgb Want, int Tolerance = 30);
+
+// How combed a picture is: the share of its pixels whose row stands apart from both rows beside it, which
+// agree (the teeth of two fields from different instants woven into one picture). Mpeg2Interlaced's
+// pictures woven as they are decoded, at their own size: about 0.04; deinterlaced: about none.
+double Combing(const QImage& Picture);
+// Whether Picture is combed (a share of Combing over 0.02) or free of combs (under 0.002) as Combed says.
+::testing::AssertionResult CombedAsSaid(const QImage& Picture, bool Combed);
 
 } // namespace testing_support

@@ -382,6 +382,27 @@ TEST_F(DirectVideo, TheOwnRenderersPictureShowsOnlyInsideItsOwner) {
     EXPECT_EQ(r->DirectWindow()->geometry(), QRect(50, 30, 500, 300)) << "in the renderer's own window";
     EXPECT_EQ(PictureOutside(Screen(&frame), QRect(50, 70, 500, 300)), 0);
     ownControl->Stop();
+
+// A telephone's video stored on its side, put straight into its window: upright, at the place given for its
+// turned shape.
+TEST_F(DirectVideo, ATurnedPictureIsPutUpright) {
+    Windowless(MediaFixture::Mp4Turned);
+    Place({166, 0, 334, 300});
+    ASSERT_EQ(control->Run(), com::S_OK);
+    EXPECT_TRUE(WaitUntil([&] {
+        return PlaysDirectly() && Shows(250, 60, testing_support::TurnedLeftHalf) &&
+               Shows(250, 240, testing_support::TurnedRightHalf) &&
+               Shows(170, 140, testing_support::TurnedLeftHalf) &&
+               Shows(330, 160, testing_support::TurnedRightHalf);
+    })) << std::hex << Screen().pixel(250, 60) << " " << Screen().pixel(250, 240);
+    EXPECT_TRUE(Shows(100, 150, Border));
+    // Put again from the kept frame (an exposure) while paused: still upright.
+    ASSERT_EQ(control->Pause(), com::S_OK);
+    Place({116, 0, 284, 300});
+    EXPECT_TRUE(WaitUntil([&] {
+        return Shows(200, 60, testing_support::TurnedLeftHalf) &&
+               Shows(200, 240, testing_support::TurnedRightHalf);
+    })) << std::hex << Screen().pixel(200, 60) << " " << Screen().pixel(200, 240);
 }
 
 // The picture's window is no window of the program's own for the desktop: it bears neither title nor class

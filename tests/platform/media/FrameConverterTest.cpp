@@ -26,10 +26,11 @@ struct Rgb {
     int r, g, b;
 };
 
-// A picture whose left half is Left and right half Right, in Format with Colorimetry ("" for the format's
-// default), made from BGRx by GStreamer's converter.
-GstBuffer* TwoHalves(GstVideoInfo& Info, GstVideoFormat Format, int Width, int Height, Rgb Left, Rgb Right,
-                     const char* Colorimetry = "") {
+// A picture in Format with Colorimetry ("" for the format's default) whose pixel (X, Y) is Colour(X, Y), made
+// from BGRx by GStreamer's converter.
+template <class ColourAt>
+GstBuffer* Painted(GstVideoInfo& Info, GstVideoFormat Format, int Width, int Height, ColourAt Colour,
+                   const char* Colorimetry = "") {
     GstVideoInfo rgb;
     gst_video_info_set_format(&rgb, GST_VIDEO_FORMAT_BGRx, static_cast<guint>(Width),
                               static_cast<guint>(Height));
@@ -43,7 +44,7 @@ GstBuffer* TwoHalves(GstVideoInfo& Info, GstVideoFormat Format, int Width, int H
         auto* row = static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&in, 0)) +
                     static_cast<std::ptrdiff_t>(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&in, 0);
         for (int x = 0; x < Width; ++x) {
-            const Rgb c = x < Width / 2 ? Left : Right;
+            const Rgb c = Colour(x, y);
             row[x * 4 + 0] = static_cast<std::uint8_t>(c.b);
             row[x * 4 + 1] = static_cast<std::uint8_t>(c.g);
             row[x * 4 + 2] = static_cast<std::uint8_t>(c.r);
@@ -60,6 +61,13 @@ GstBuffer* TwoHalves(GstVideoInfo& Info, GstVideoFormat Format, int Width, int H
     gst_video_frame_unmap(&in);
     gst_buffer_unref(source);
     return target;
+}
+
+// A picture whose left half is Left and right half Right.
+GstBuffer* TwoHalves(GstVideoInfo& Info, GstVideoFormat Format, int Width, int Height, Rgb Left, Rgb Right,
+                     const char* Colorimetry = "") {
+    return Painted(
+        Info, Format, Width, Height, [&](int X, int) { return X < Width / 2 ? Left : Right; }, Colorimetry);
 }
 
 struct Converted {
@@ -102,6 +110,17 @@ Converted Convert(FrameConverter& Converter, const GstVideoInfo& Info, GstBuffer
 
 constexpr Rgb Red{220, 30, 40};
 constexpr Rgb Blue{20, 60, 210};
+
+// The two-halves picture in Buffer, converted to Shown by a new converter: each half keeps its colour.
+void ExpectHalves(const GstVideoInfo& Info, GstBuffer* Buffer, QSize Shown, Rgb Left, Rgb Right,
+                  int RightTolerance) {
+    SCOPED_TRACE(std::to_string(Shown.width()) + "x" + std::to_string(Shown.height()));
+    FrameConverter converter;
+    const Converted out = Convert(converter, Info, Buffer, Shown.width(), Shown.height());
+    ASSERT_TRUE(out.ok);
+    EXPECT_TRUE(Near(out.At(Shown.width() / 4, Shown.height() / 2), Left, 10));
+    EXPECT_TRUE(Near(out.At(Shown.width() * 3 / 4, Shown.height() / 2), Right, RightTolerance));
+}
 
 struct LayoutCase {
     const char* name;
@@ -172,14 +191,8 @@ TEST_P(PictureColours, AreReadWithThePicturesOwnMatrixAndRange) {
     GstVideoInfo info;
     GstBuffer* buffer =
         TwoHalves(info, GST_VIDEO_FORMAT_I420, 64, 48, Saturated, DarkGrey, GetParam().colorimetry);
-    for (const QSize shown : {QSize(64, 48), QSize(96, 72), QSize(40, 30)}) {
-        SCOPED_TRACE(std::to_string(shown.width()) + "x" + std::to_string(shown.height()));
-        FrameConverter converter;
-        const Converted out = Convert(converter, info, buffer, shown.width(), shown.height());
-        ASSERT_TRUE(out.ok);
-        EXPECT_TRUE(Near(out.At(shown.width() / 4, shown.height() / 2), Saturated, 10));
-        EXPECT_TRUE(Near(out.At(shown.width() * 3 / 4, shown.height() / 2), DarkGrey, 6));
-    }
+    for (const QSize shown : {QSize(64, 48), QSize(96, 72), QSize(40, 30)})
+        ExpectHalves(info, buffer, shown, Saturated, DarkGrey, 6);
     gst_buffer_unref(buffer);
 }
 
@@ -235,5 +248,186 @@ TEST(FrameConverterLimits, FollowsAChangeOfPictureAndOfSize) {
     EXPECT_TRUE(Near(swapped.At(8, 12), Blue));
     EXPECT_TRUE(Near(swapped.At(24, 12), Red));
 }
+
+constexpr Rgb Green{40, 190, 60};
+constexpr Rgb Yellow{230, 220, 40};
+
+struct TurnCase {
+    const char* name;
+    GstVideoOrientationMethod orientation;
+    Rgb topLeft, topRight, bottomLeft, bottomRight; // the quarters as shown
+};
+
+class TurnedPictures : public ::testing::TestWithParam<TurnCase> {
+protected:
+    void SetUp() override { gst::EnsureInitialised(); }
+};
+
+// A picture of four coloured quarters (red, blue over green, yellow), turned as its stream says: each quarter
+// lands where the turn takes it, at the picture's own size and scaled (one pass and two), the sides swapped
+// for a quarter turn.
+TEST_P(TurnedPictures, PutEachQuarterWhereTheTurnTakesIt) {
+    const TurnCase& c = GetParam();
+    GstVideoInfo info;
+    GstBuffer* buffer = Painted(info, GST_VIDEO_FORMAT_I420, 64, 48, [](int X, int Y) {
+        return Y < 24 ? (X < 32 ? Red : Blue) : (X < 32 ? Green : Yellow);
+    });
+    const bool swaps = dshow::SwapsSides(c.orientation);
+    for (const QSize stored : {QSize(64, 48), QSize(40, 30), QSize(100, 76)}) {
+        const QSize shown = swaps ? stored.transposed() : stored;
+        SCOPED_TRACE(std::to_string(shown.width()) + "x" + std::to_string(shown.height()));
+        FrameConverter converter;
+        Converted out;
+        out.width = shown.width();
+        out.height = shown.height();
+        out.pixels.assign(static_cast<std::size_t>(out.width * out.height) * 4, 0);
+        GstVideoFrame frame;
+        gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ);
+        ASSERT_TRUE(
+            converter.Convert(frame, out.pixels.data(), out.width * 4, out.width, out.height, c.orientation));
+        gst_video_frame_unmap(&frame);
+        const int w = out.width, h = out.height;
+        EXPECT_TRUE(Near(out.At(w / 4, h / 4), c.topLeft)) << "top left";
+        EXPECT_TRUE(Near(out.At(w * 3 / 4, h / 4), c.topRight)) << "top right";
+        EXPECT_TRUE(Near(out.At(w / 4, h * 3 / 4), c.bottomLeft)) << "bottom left";
+        EXPECT_TRUE(Near(out.At(w * 3 / 4, h * 3 / 4), c.bottomRight)) << "bottom right";
+        EXPECT_TRUE(Near(out.At(0, 0), c.topLeft)) << "the very corners";
+        EXPECT_TRUE(Near(out.At(w - 1, h - 1), c.bottomRight)) << "the very corners";
+        EXPECT_EQ(out.Alpha(w - 1, h - 1), 255);
+    }
+    gst_buffer_unref(buffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orientations, TurnedPictures,
+    ::testing::Values(
+        TurnCase{"AsStored", GST_VIDEO_ORIENTATION_IDENTITY, Red, Blue, Green, Yellow},
+        TurnCase{"QuarterRight", GST_VIDEO_ORIENTATION_90R, Green, Red, Yellow, Blue},
+        TurnCase{"HalfTurn", GST_VIDEO_ORIENTATION_180, Yellow, Green, Blue, Red},
+        TurnCase{"QuarterLeft", GST_VIDEO_ORIENTATION_90L, Blue, Yellow, Red, Green},
+        TurnCase{"MirroredLeftToRight", GST_VIDEO_ORIENTATION_HORIZ, Blue, Red, Yellow, Green},
+        TurnCase{"MirroredTopToBottom", GST_VIDEO_ORIENTATION_VERT, Green, Yellow, Red, Blue},
+        TurnCase{"AcrossTheFallingDiagonal", GST_VIDEO_ORIENTATION_UL_LR, Red, Green, Blue, Yellow},
+        TurnCase{"AcrossTheRisingDiagonal", GST_VIDEO_ORIENTATION_UR_LL, Yellow, Blue, Green, Red}),
+    testing_support::CaseName());
+
+// The turn a stream's tags name, as the demuxers write it for a file's display matrix.
+TEST(TurnedPictures, AreTurnedAsTheStreamsTagsSay) {
+    gst::EnsureInitialised();
+    const struct {
+        const char* tag;
+        GstVideoOrientationMethod orientation;
+    } cases[] = {{"rotate-90", GST_VIDEO_ORIENTATION_90R},
+                 {"rotate-180", GST_VIDEO_ORIENTATION_180},
+                 {"rotate-270", GST_VIDEO_ORIENTATION_90L},
+                 {"flip-rotate-0", GST_VIDEO_ORIENTATION_HORIZ},
+                 {"rotate-0", GST_VIDEO_ORIENTATION_IDENTITY}};
+    for (const auto& c : cases) {
+        GstTagList* tags = gst_tag_list_new(GST_TAG_IMAGE_ORIENTATION, c.tag, nullptr);
+        EXPECT_EQ(dshow::OrientationOf(tags), c.orientation) << c.tag;
+        gst_tag_list_unref(tags);
+    }
+    GstTagList* none = gst_tag_list_new(GST_TAG_TITLE, "a film", nullptr);
+    EXPECT_EQ(dshow::OrientationOf(none), GST_VIDEO_ORIENTATION_IDENTITY) << "tags that do not say";
+    gst_tag_list_unref(none);
+    EXPECT_TRUE(dshow::SwapsSides(GST_VIDEO_ORIENTATION_90R));
+    EXPECT_FALSE(dshow::SwapsSides(GST_VIDEO_ORIENTATION_180));
+}
+
+// Bands two rows high (a pair of luma rows shares a chroma row in 4:2:0), three colours in turn.
+Rgb BandOf(int Row) {
+    constexpr Rgb Bands[] = {Red, Green, Blue};
+    return Bands[(Row / 2) % 3];
+}
+
+Rgb GreyOf(int Row) {
+    constexpr Rgb Greys[] = {{30, 30, 30}, {128, 128, 128}, {230, 230, 230}};
+    return Greys[(Row / 2) % 3];
+}
+
+class LastRows : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { gst::EnsureInitialised(); }
+};
+
+// A scaled 4:2:0 picture is converted in two passes whose last rows are made apart (the colour pass writes
+// past a row's end): every row of the shown picture, down to the bottom one and across its whole width, is
+// the source's row, with its own luma and chroma, whatever the height (even, odd, a few rows).
+TEST_P(LastRows, EveryRowDownToTheBottomIsTheSourcesRow) {
+    const int height = GetParam();
+    GstVideoInfo info;
+    GstBuffer* buffer =
+        Painted(info, GST_VIDEO_FORMAT_I420, 96, height, [](int, int Y) { return BandOf(Y); });
+    FrameConverter converter;
+    const Converted out = Convert(converter, info, buffer, 64, height); // narrowed only: rows stay rows
+    gst_buffer_unref(buffer);
+    ASSERT_TRUE(out.ok);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 64; x += 9)
+            ASSERT_TRUE(Near(out.At(x, y), BandOf(y), 16))
+                << "row " << y << " of " << height << ", column " << x;
+    // Halved in height too, each shown row made from a pair of the source's of one band: in greys, as the
+    // halved chroma of an odd height is spread over rows that are not pairs.
+    GstBuffer* taller =
+        Painted(info, GST_VIDEO_FORMAT_I420, 96, 2 * height, [](int, int Y) { return GreyOf(Y / 2); });
+    const Converted halved = Convert(converter, info, taller, 64, height);
+    gst_buffer_unref(taller);
+    ASSERT_TRUE(halved.ok);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 64; x += 9)
+            ASSERT_TRUE(Near(halved.At(x, y), GreyOf(y), 12))
+                << "row " << y << " of " << height << ", halved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, LastRows, ::testing::Values(48, 47, 45, 6, 5, 4, 3, 2, 1),
+                         [](const ::testing::TestParamInfo<int>& Info) {
+                             return "Rows" + std::to_string(Info.param);
+                         });
+
+struct MatrixCase {
+    const char* name;
+    int width, height;
+    const char* colorimetry; // what the caps say: "" for nothing
+    const char* matrix;      // the matrix the picture is read with
+};
+
+class UnnamedMatrix : public ::testing::TestWithParam<MatrixCase> {
+protected:
+    void SetUp() override { gst::EnsureInitialised(); }
+};
+
+// Caps that name no YUV matrix (no colorimetry at all, or one that leaves the matrix unknown, as decoders
+// give it for a stream that does not say): the picture is read with BT.601 below 720 lines and with BT.709
+// from 720 lines up, by its height alone. Read with the other one, a saturated red comes out visibly wrong.
+TEST_P(UnnamedMatrix, IsTakenByThePicturesHeight) {
+    const MatrixCase& c = GetParam();
+    constexpr Rgb Saturated{250, 10, 10};
+    constexpr Rgb Cyan{10, 230, 240};
+    GstVideoInfo made;
+    GstBuffer* buffer = TwoHalves(made, GST_VIDEO_FORMAT_I420, c.width, c.height, Saturated, Cyan, c.matrix);
+    std::string text = "video/x-raw, format=I420, width=" + std::to_string(c.width) +
+                       ", height=" + std::to_string(c.height) + ", framerate=25/1";
+    if (*c.colorimetry != '\0')
+        text += std::string(", colorimetry=") + c.colorimetry;
+    GstCaps* caps = gst_caps_from_string(text.c_str());
+    GstVideoInfo info;
+    ASSERT_TRUE(FrameConverter::InfoFromCaps(caps, info));
+    gst_caps_unref(caps);
+    for (const QSize shown : {QSize(c.width, c.height), QSize(c.width / 2, c.height / 2)})
+        ExpectHalves(info, buffer, shown, Saturated, Cyan, 10);
+    gst_buffer_unref(buffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heights, UnnamedMatrix,
+    ::testing::Values(MatrixCase{"DvdPicture", 720, 576, "", "bt601"},
+                      MatrixCase{"DvdPictureRangeOnly", 720, 576, "2:0:0:0", "bt601"},
+                      MatrixCase{"Below720Lines", 64, 640, "", "bt601"},
+                      MatrixCase{"JustBelow720LinesRangeOnly", 64, 718, "2:0:0:0", "bt601"},
+                      MatrixCase{"At720Lines", 1280, 720, "", "bt709"},
+                      MatrixCase{"At720LinesRangeOnly", 64, 720, "2:0:0:0", "bt709"},
+                      MatrixCase{"At2160Lines", 64, 2160, "", "bt709"},
+                      MatrixCase{"AStreamThatNamesBt601Keeps", 64, 720, "bt601", "bt601"}),
+    testing_support::CaseName());
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/MatroskaFixtures.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/MediaPanel.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempDir.h"
 
@@ -82,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Files, Detector,
                          ::testing::Values(DetectCase{"Mp4H264Aac", MediaFixture::Mp4H264Aac, 2},
                                            DetectCase{"MpegPsMpeg2", MediaFixture::MpegPsMpeg2, 2},
                                            DetectCase{"RealMedia", MediaFixture::RealMedia, 2},
-                                           DetectCase{"Mp4VideoOnly", MediaFixture::Mp4VideoOnly, 1}),
+                                           DetectCase{"Mp4VideoOnly", MediaFixture::Mp4VideoOnly, 1},
+                                           // Stored 320 x 180, shown turned a quarter: its size as shown.
+                                           DetectCase{"Mp4Turned", MediaFixture::Mp4Turned, 2}),
                          testing_support::CaseName());
 
 // What a detector says of a file, as the player reads it.
@@ -146,6 +149,8 @@ TEST_P(Detector, ReadsAFileTheGraphRenderedWithoutDecodingItAgain) {
     EXPECT_NEAR(rendered.length, discovered.length, 0.15);
     EXPECT_EQ(rendered.width, discovered.width);
     EXPECT_EQ(rendered.height, discovered.height);
+    EXPECT_EQ(rendered.width, testing_support::FactsOf(GetParam().fixture).width);
+    EXPECT_EQ(rendered.height, testing_support::FactsOf(GetParam().fixture).height);
 
     // Same size, a new file in its place.
     std::filesystem::remove(file);
@@ -210,6 +215,53 @@ INSTANTIATE_TEST_SUITE_P(Times, FrameGrab,
                                            GrabCase{"SecondSecondNative", 1.5, 176, 144, qRgb(0, 0, 255)},
                                            GrabCase{"Scaled", 0.2, 88, 50, qRgb(255, 0, 0)},
                                            GrabCase{"PastTheEnd", 9.0, 176, 144, qRgb(0, 0, 255)}),
+                         testing_support::CaseName());
+
+// The capture takes the picture as the renderer shows it: a telephone's video turned upright, at the size the
+// detector gives for it.
+TEST(FrameGrab, TakesATurnedPictureUpright) {
+    auto det = NewDetector();
+    ASSERT_EQ(det->put_Filename(com::WideString(testing_support::MediaFile(MediaFixture::Mp4Turned)).c_str()),
+              com::S_OK);
+    testing_support::TempDir dir;
+    const std::string file = dir.File("grab.bmp");
+    ASSERT_EQ(det->WriteBitmapBits(0.5, 180, 320, com::WideString(file).c_str()), com::S_OK);
+    const QImage image(QString::fromStdString(file), "BMP");
+    ASSERT_EQ(image.size(), QSize(180, 320));
+    EXPECT_TRUE(testing_support::NearColour(image.pixel(90, 60), testing_support::TurnedLeftHalf))
+        << "the stored left half on top: " << std::hex << image.pixel(90, 60);
+    EXPECT_TRUE(testing_support::NearColour(image.pixel(90, 260), testing_support::TurnedRightHalf))
+        << std::hex << image.pixel(90, 260);
+    EXPECT_TRUE(testing_support::NearColour(image.pixel(10, 150), testing_support::TurnedLeftHalf));
+    EXPECT_TRUE(testing_support::NearColour(image.pixel(170, 170), testing_support::TurnedRightHalf));
+}
+
+struct CombCase {
+    const char* name;
+    MediaFixture fixture;
+    bool combed; // as shown
+};
+
+class InterlacedGrab : public ::testing::TestWithParam<CombCase> {};
+
+// A capture of an interlaced stream is deinterlaced as it is shown; a progressive one is taken as it is
+// (the same pictures said to be progressive keep their combs).
+TEST_P(InterlacedGrab, IsDeinterlacedOnlyWhenTheStreamSaysSo) {
+    auto det = NewDetector();
+    ASSERT_EQ(det->put_Filename(com::WideString(testing_support::MediaFile(GetParam().fixture)).c_str()),
+              com::S_OK);
+    testing_support::TempDir dir;
+    const std::string file = dir.File("grab.bmp");
+    ASSERT_EQ(det->WriteBitmapBits(1.0, 720, 576, com::WideString(file).c_str()), com::S_OK);
+    const QImage image(QString::fromStdString(file), "BMP");
+    ASSERT_EQ(image.size(), QSize(720, 576));
+    EXPECT_TRUE(testing_support::CombedAsSaid(image, GetParam().combed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, InterlacedGrab,
+                         ::testing::Values(CombCase{"Interlaced", MediaFixture::Mpeg2Interlaced, false},
+                                           CombCase{"Progressive", MediaFixture::Mpeg2CombedProgressive,
+                                                    true}),
                          testing_support::CaseName());
 
 TEST(FrameGrab, RefusesWhatHasNoPictureAndBadArguments) {

@@ -25,9 +25,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/Guids.h"
+#include "platform/media/Filters.h"
 #include "platform/media/Interfaces.h"
 #include "platform/win32/Window.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/CaptureFixtures.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LivePipelines.h"
 #include "tests/support/MatroskaFixtures.h"
@@ -695,6 +697,103 @@ TEST(Windowless, ANewFrameRepaintsOnlyThePicture) {
     EXPECT_TRUE(NearColour(picture.pixel(250, 150), testing_support::FixtureColour));
     g.control->Stop();
 }
+
+// An MP4 file's whole table of samples is read as it opens (by a seek to its last key frame and back): the
+// graph stands at its start afterwards, its first picture kept and the end never shown, and plays from there.
+TEST(Windowless, AnOpenedMp4StandsAtItsStart) {
+    WindowlessGraph g;
+    ASSERT_EQ(g.graph->RenderFile(com::WideString(testing_support::RedThenBlueClip()).c_str(), nullptr),
+              com::S_OK);
+    EXPECT_EQ(PositionOf(g.seeking.Get()), 0);
+    std::vector<std::uint8_t> pixels;
+    LONG width = 0, height = 0;
+    ASSERT_EQ(g.windowless->GetStreamImage(0, &width, &height, &pixels), com::S_OK);
+    EXPECT_TRUE(NearColour(PixelOf(pixels, width, width / 2, height / 2), {255, 0, 0}))
+        << std::hex << PixelOf(pixels, width, width / 2, height / 2);
+    const auto renderer = dynamic_cast<FilterRole*>(g.vmr.Get())->Renderer();
+    EXPECT_EQ(renderer->FramesReceived(0), 2) << "the first picture, and again after the seek back: no other";
+    ASSERT_EQ(g.control->Run(), com::S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) > 300 * Millisecond; }));
+    EXPECT_LT(PositionOf(g.seeking.Get()), Second) << "from the start";
+    g.control->Stop();
+}
+
+// A telephone's video stored on its side is shown as its file says: its size is the turned one, and its
+// picture is upright where it is placed, alone and as the small picture of a pair (painted through Qt).
+TEST(TurnedStream, IsShownUprightAtItsTurnedSize) {
+    WindowlessGraph g;
+    ASSERT_EQ(g.Render(MediaFixture::Mp4Turned), com::S_OK);
+    LONG width = 0, height = 0;
+    ASSERT_EQ(g.windowless->GetNativeVideoSize(&width, &height, nullptr, nullptr), com::S_OK);
+    EXPECT_EQ(width, 180);
+    EXPECT_EQ(height, 320);
+    RECT upright{166, 0, 334, 300}; // the picture's shape
+    g.windowless->SetVideoPosition(nullptr, &upright);
+    ASSERT_EQ(g.control->Run(), com::S_OK);
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage picture = g.Picture();
+        return NearColour(picture.pixel(250, 60), testing_support::TurnedLeftHalf) &&
+               NearColour(picture.pixel(250, 240), testing_support::TurnedRightHalf) &&
+               NearColour(picture.pixel(170, 140), testing_support::TurnedLeftHalf) &&
+               NearColour(picture.pixel(330, 160), testing_support::TurnedRightHalf);
+    })) << std::hex << g.Picture().pixel(250, 60) << " " << g.Picture().pixel(250, 240);
+    EXPECT_EQ(g.Picture().pixel(100, 150), qRgb(0, 0, 0)) << "the border beside it";
+    g.control->Stop();
+}
+
+TEST(TurnedStream, IsUprightAsTheSmallPictureOfAPair) {
+    WindowlessGraph g;
+    ASSERT_EQ(g.Render(MediaFixture::Mp4H264Aac), com::S_OK);
+    ASSERT_EQ(g.Render(MediaFixture::Mp4Turned), com::S_OK);
+    // The destination is (50, 0, 400 x 300): the small picture at (330, 0, 120 x 300), nearer the viewer.
+    const NORMALIZEDRECT side{0.7f, 0.0f, 1.0f, 1.0f};
+    ASSERT_EQ(g.mixer->SetOutputRect(1, &side), com::S_OK);
+    ASSERT_EQ(g.mixer->SetZOrder(0, 1), com::S_OK);
+    ASSERT_EQ(g.mixer->SetZOrder(1, 0), com::S_OK);
+    ASSERT_EQ(g.control->Run(), com::S_OK);
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage picture = g.Picture();
+        return NearColour(picture.pixel(390, 60), testing_support::TurnedLeftHalf) &&
+               NearColour(picture.pixel(390, 240), testing_support::TurnedRightHalf) &&
+               NearColour(picture.pixel(150, 150), testing_support::FixtureColour);
+    })) << std::hex << g.Picture().pixel(390, 60) << " " << g.Picture().pixel(390, 240);
+    std::vector<std::uint8_t> pixels;
+    ASSERT_TRUE(StreamImageComes(g, 1, 120, 300, pixels)) << "the small picture as drawn, for its capture";
+    EXPECT_TRUE(NearColour(PixelOf(pixels, 120, 60, 40), testing_support::TurnedLeftHalf));
+    EXPECT_TRUE(NearColour(PixelOf(pixels, 120, 60, 260), testing_support::TurnedRightHalf));
+    g.control->Stop();
+}
+
+struct InterlacingCase {
+    const char* name;
+    MediaFixture fixture;
+    bool combed; // as shown
+};
+
+class Interlacing : public ::testing::TestWithParam<InterlacingCase> {};
+
+// Pictures of a stream that says it is interlaced are deinterlaced before they are shown: no combs on the
+// running bar's edges. The same pictures in a stream that says they are progressive are shown as they are,
+// combs and all: only what is said to be interlaced is touched.
+TEST_P(Interlacing, OnlyAStreamSaidToBeInterlacedIsDeinterlaced) {
+    WindowlessGraph g;
+    ASSERT_EQ(g.Render(GetParam().fixture), com::S_OK);
+    RECT own{0, 0, 720, 576}; // unscaled: scaling would blur the combs
+    g.windowless->SetVideoPosition(nullptr, &own);
+    ASSERT_EQ(g.control->Run(), com::S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) > Second / 2; }));
+    std::vector<std::uint8_t> pixels;
+    ASSERT_TRUE(StreamImageComes(g, 0, 720, 576, pixels));
+    const QImage shown(pixels.data(), 720, 576, QImage::Format_RGB32);
+    EXPECT_TRUE(testing_support::CombedAsSaid(shown, GetParam().combed));
+    g.control->Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, Interlacing,
+    ::testing::Values(InterlacingCase{"Interlaced", MediaFixture::Mpeg2Interlaced, false},
+                      InterlacingCase{"Progressive", MediaFixture::Mpeg2CombedProgressive, true}),
+    testing_support::CaseName());
 
 // The audio mixers' inputs that buffers were pushed into, as seen by a tracer of the whole process.
 class MixerInputs {
