@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <deque>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -16,10 +17,12 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/forms/Menus.h"
 #include "platform/forms/StringList.h"
@@ -35,6 +38,7 @@ void HandleEventException(std::exception_ptr Error) {
 }
 
 TForm::TForm(QWidget* Owner) : TControl(Owner, Qt::Window) {
+    win32::FollowKeyboard();
     setAttribute(Qt::WA_DeleteOnClose, false);
     SetColor(clBtnFace);
     setAutoFillBackground(true);
@@ -449,12 +453,110 @@ void TApplication::ProcessMessages() {
 
 namespace {
 
+bool IsInput(QEvent::Type Type) {
+    switch (Type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsMouse(QEvent::Type Type) {
+    return Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonRelease ||
+           Type == QEvent::MouseButtonDblClick || Type == QEvent::MouseMove;
+}
+
+QWidget* WidgetOfWindow(const QWindow* Window) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == Window)
+            return widget;
+    return nullptr;
+}
+
+// Whether the mouse event that came to Window goes to a control that answers while the program waits.
+bool ForAControlThatAnswers(const QWindow* Window, const QMouseEvent* Event) {
+    QWidget* target = QWidget::mouseGrabber();
+    if (target == nullptr) {
+        QWidget* window = WidgetOfWindow(Window);
+        if (window == nullptr)
+            return false;
+        target = window->childAt(Event->position().toPoint());
+    }
+    for (QWidget* w = target; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (AnswersWhileWaiting(w))
+            return true;
+    return false;
+}
+
+// The input that came while the program waited, each event for the window it came to, and the calls the
+// program made meanwhile for later (TApplication::CallAfterWait), in their order. They are delivered once
+// the program is back in the message loop the wait ran in: delivered inside a box that the waiting code
+// shows when the wait is over, a click or a key for another window would find it blocked and be lost.
+class HeldInput : public QObject {
+public:
+    explicit HeldInput(int LoopLevel) : QObject(QCoreApplication::instance()), loopLevel_(LoopLevel) {}
+
+    void Add(QWindow* Window, QEvent* Event) {
+        items_.push_back({Window, std::unique_ptr<QEvent>(Event->clone()), {}});
+    }
+    void Add(std::function<void()> Call) { items_.push_back({nullptr, nullptr, std::move(Call)}); }
+    bool Empty() const { return items_.empty(); }
+
+    void DeliverWhenBack() {
+        if (QThread::currentThread()->loopLevel() > loopLevel_) {
+            QTimer::singleShot(10, this, [this] { DeliverWhenBack(); });
+            return;
+        }
+        deleteLater();
+        // Each delivery may run a loop of its own (a dialog); the rest waits for it.
+        while (!items_.empty()) {
+            Item item = std::move(items_.front());
+            items_.pop_front();
+            if (item.call)
+                CallEvent(item.call);
+            else if (!item.window.isNull())
+                QCoreApplication::sendEvent(item.window.data(), item.event.get());
+        }
+    }
+
+private:
+    struct Item {
+        QPointer<QWindow> window;
+        std::unique_ptr<QEvent> event;
+        std::function<void()> call;
+    };
+    int loopLevel_;
+    std::deque<Item> items_;
+};
+
 // What comes for the forms while the program waits (ProcessMessagesWhileWaiting) and would run the
-// program's own handlers: closes and activations are kept here, posted messages in their queue, input and
-// timers in Qt's. All of it comes in once the wait is over, that is when the message loop runs timers again.
+// program's own handlers: closes and activations are kept here, posted messages in their queue, timers in
+// Qt's, input in HeldInput. Closes, activations and posted messages come in once the wait is over, that is
+// when the message loop runs timers again; the input comes after them (HeldInput). A close of the main form
+// ends the wait at once, and with the program ending the input goes nowhere.
 class HeldEvents : public QObject {
 public:
-    HeldEvents() : QObject(QCoreApplication::instance()) {
+    HeldEvents()
+        : QObject(QCoreApplication::instance()),
+          input_(new HeldInput(QThread::currentThread()->loopLevel())) {
         QCoreApplication::instance()->installEventFilter(this);
         win32::HoldPostedMessages(true);
         // A timer of its own (a zero one would be a queued call, which the wait delivers).
@@ -468,8 +570,11 @@ public:
         return current_;
     }
     bool MainFormCloseAsked() const { return mainFormCloseAsked_; }
+    void Add(std::function<void()> Call) { input_->Add(std::move(Call)); }
 
     bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched->isWindowType() && IsInput(Event->type()))
+            return HoldInput(static_cast<QWindow*>(Watched), Event);
         auto* form = dynamic_cast<TForm*>(Watched);
         if (form == nullptr)
             return false;
@@ -496,6 +601,26 @@ public:
     }
 
 private:
+    // Input comes to a window before the window hands it to its controls. A press on a control that
+    // answers while the program waits goes on to it, and so does the rest of that press, to the release.
+    bool HoldInput(QWindow* Window, QEvent* Event) {
+        if (IsMouse(Event->type())) {
+            const auto* mouse = static_cast<const QMouseEvent*>(Event);
+            if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick)
+                mousePassing_ = ForAControlThatAnswers(Window, mouse);
+            const bool passes =
+                mousePassing_ || (Event->type() == QEvent::MouseMove && mouse->buttons() == Qt::NoButton &&
+                                  ForAControlThatAnswers(Window, mouse));
+            if (Event->type() == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton)
+                mousePassing_ = false;
+            if (passes)
+                return false;
+        }
+        input_->Add(Window, Event);
+        Event->accept();
+        return true;
+    }
+
     void Release() {
         QCoreApplication::instance()->removeEventFilter(this);
         current_ = nullptr;
@@ -511,12 +636,18 @@ private:
         for (const QPointer<TForm>& form : closes_)
             if (!form.isNull())
                 form->Close();
+        if (mainFormCloseAsked_ || input_->Empty())
+            input_->deleteLater();
+        else
+            input_->DeliverWhenBack();
     }
 
     static inline HeldEvents* current_ = nullptr;
+    HeldInput* input_;
     std::vector<QPointer<TForm>> closes_;
     std::vector<QPointer<TForm>> activations_;
     bool mainFormCloseAsked_ = false;
+    bool mousePassing_ = false;
 };
 
 } // namespace
@@ -529,11 +660,21 @@ bool TApplication::ProcessMessagesWhileWaiting() {
     if (!processing) {
         processing = true;
         HeldEvents::Begin();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        // Input too: the held input is kept in its order, and a close the window system asks for (which Qt
+        // counts as input) is seen at once.
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         processing = false;
     }
     const HeldEvents* held = HeldEvents::Current();
     return !ending_ && !terminated_ && (held == nullptr || !held->MainFormCloseAsked());
+}
+
+bool TApplication::CallAfterWait(std::function<void()> Call) {
+    HeldEvents* held = HeldEvents::Current();
+    if (held == nullptr)
+        return false;
+    held->Add(std::move(Call));
+    return true;
 }
 
 win32::HWND TApplication::Handle() const {
@@ -560,17 +701,23 @@ void TApplication::HandleException(std::exception_ptr Error) {
     }
 }
 
+win32::HWND TApplication::BoxOwner() const {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
+        return win32::HandleOf(modal);
+    if (QWidget* keyboard = win32::KeyboardWindow())
+        return win32::HandleOf(keyboard);
+    return Handle();
+}
+
 void TApplication::ShowException(const std::exception& E) {
     std::string text = E.what();
     if (!text.empty() && text.back() != '.')
         text += '.';
-    win32::MessageBox(Handle(), text, title_.c_str(), win32::MB_OK | win32::MB_ICONSTOP);
+    win32::MessageBox(BoxOwner(), text, title_.c_str(), win32::MB_OK | win32::MB_ICONSTOP);
 }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, win32::UINT Flags) {
-    QWidget* active = QApplication::activeWindow();
-    win32::HWND owner = active != nullptr ? win32::HandleOf(active) : Handle();
-    return win32::MessageBox(owner, Text, Caption.c_str(), Flags);
+    return win32::MessageBox(BoxOwner(), Text, Caption.c_str(), Flags);
 }
 
 std::string TApplication::ExeName() const {

@@ -20,6 +20,15 @@ std::vector<QRect> MappedWindows(const std::string& Display);
 // Latin-1, COMPOUND_TEXT names its character sets) into UTF-8.
 std::vector<std::string> WindowTitles(const std::string& Display);
 
+// A shown window of a program, by its X id and its place on the screen.
+struct ProgramWindow {
+    unsigned long id = 0;
+    QRect rect;
+};
+// The shown windows whose class name (WM_CLASS) is Name, with or without a window manager's frames around
+// them, largest first.
+std::vector<ProgramWindow> WindowsOfClass(const std::string& Display, const std::string& Name);
+
 // The pixels of Area of Display's screen.
 QImage GrabScreen(const std::string& Display, const QRect& Area);
 
