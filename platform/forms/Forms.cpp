@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "platform/forms/Menus.h"
@@ -514,9 +515,7 @@ class HeldInput : public QObject {
 public:
     explicit HeldInput(int LoopLevel) : QObject(QCoreApplication::instance()), loopLevel_(LoopLevel) {}
 
-    void Add(QWindow* Window, QEvent* Event) {
-        items_.push_back({Window, std::unique_ptr<QEvent>(Event->clone()), {}});
-    }
+    void Add(QWindow* Window, const QEvent* Event) { items_.push_back({Window, CopyOf(Event), {}}); }
     void Add(std::function<void()> Call) { items_.push_back({nullptr, nullptr, std::move(Call)}); }
     bool Empty() const { return items_.empty(); }
 
@@ -533,14 +532,53 @@ public:
             if (item.call)
                 CallEvent(item.call);
             else if (!item.window.isNull())
-                QCoreApplication::sendEvent(item.window.data(), item.event.get());
+                QCoreApplication::sendEvent(item.window.data(), item.event().get());
         }
     }
 
 private:
+    // Makes the event anew when it is delivered. A pointer event made earlier would not keep its positions:
+    // it shares its point with the device, which every later event moves.
+    static std::function<std::unique_ptr<QEvent>()> CopyOf(const QEvent* Event) {
+        auto stamped = [](std::unique_ptr<QInputEvent> Made, quint64 Stamp) {
+            Made->setTimestamp(Stamp);
+            return std::unique_ptr<QEvent>(std::move(Made));
+        };
+        if (IsMouse(Event->type())) {
+            const auto* m = static_cast<const QMouseEvent*>(Event);
+            return [=, type = m->type(), at = m->position(), scene = m->scenePosition(),
+                    global = m->globalPosition(), button = m->button(), buttons = m->buttons(),
+                    modifiers = m->modifiers(), device = m->pointingDevice(), stamp = m->timestamp()] {
+                return stamped(std::make_unique<QMouseEvent>(type, at, scene, global, button, buttons,
+                                                             modifiers, device),
+                               stamp);
+            };
+        }
+        if (Event->type() == QEvent::Wheel) {
+            const auto* w = static_cast<const QWheelEvent*>(Event);
+            return [=, at = w->position(), global = w->globalPosition(), pixels = w->pixelDelta(),
+                    angle = w->angleDelta(), buttons = w->buttons(), modifiers = w->modifiers(),
+                    phase = w->phase(), inverted = w->inverted(), source = w->source(),
+                    device = w->pointingDevice(), stamp = w->timestamp()] {
+                return stamped(std::make_unique<QWheelEvent>(at, global, pixels, angle, buttons, modifiers,
+                                                             phase, inverted, source, device),
+                               stamp);
+            };
+        }
+        if (Event->type() == QEvent::Enter) {
+            const auto* e = static_cast<const QEnterEvent*>(Event);
+            return [=, at = e->position(), scene = e->scenePosition(), global = e->globalPosition(),
+                    device = e->pointingDevice(), stamp = e->timestamp()] {
+                return stamped(std::make_unique<QEnterEvent>(at, scene, global, device), stamp);
+            };
+        }
+        std::shared_ptr<QEvent> copy(Event->clone());
+        return [copy] { return std::unique_ptr<QEvent>(copy->clone()); };
+    }
+
     struct Item {
         QPointer<QWindow> window;
-        std::unique_ptr<QEvent> event;
+        std::function<std::unique_ptr<QEvent>()> event;
         std::function<void()> call;
     };
     int loopLevel_;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/forms/ActnList.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StringList.h"
 #include "platform/win32/MessageBox.h"
@@ -444,6 +445,55 @@ TEST_F(FormsTest, ACloseOfTheMainFormWhileWaitingGivesTheWaitUp) {
     EXPECT_FALSE(Application().ProcessMessagesWhileWaiting());
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return closes == 1; }));
+}
+
+// Input that comes while the program waits reaches the program's handlers once the wait is over and the
+// program is back in the loop the wait ran in (not inside a box the waiting code shows at its end), in the
+// order it came, a shortcut's command among it. A control that answers while waiting gets its click at once.
+TEST_F(FormsTest, InputWhileWaitingComesOnceBackInTheLoopInItsOrder) {
+    TForm main;
+    Application().SetMainForm(&main);
+    main.SetBounds(0, 0, 300, 100);
+    main.Show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    std::vector<std::string> seen;
+    auto panel = [&](const char* Name, int Left, bool Answers) {
+        auto* control = new TPanel(&main);
+        control->SetBounds(Left, 10, 50, 20);
+        control->SetAnswersWhileWaiting(Answers);
+        control->OnClick = [&seen, Name](TObject*) { seen.emplace_back(Name); };
+        return control;
+    };
+    const TPanel* plain = panel("click", 10, false);
+    const TPanel* closeBox = panel("close box", 200, true);
+    main.OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) {
+        if (Key == 'A')
+            seen.emplace_back("key A");
+    };
+    TActionList actions(&main);
+    auto* open = new TAction(&main);
+    open->SetShortCut(TextToShortCut("Ctrl+O"));
+    open->SetActionList(&actions);
+    open->OnExecute = [&](TObject*) { seen.emplace_back("Ctrl+O"); };
+    QWindow* window = main.windowHandle();
+    auto centre = [](const TPanel* Control) { return Control->geometry().center(); };
+
+    EXPECT_TRUE(Application().ProcessMessagesWhileWaiting());
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre(plain));
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_A);
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre(closeBox));
+    EXPECT_TRUE(Application().ProcessMessagesWhileWaiting());
+    EXPECT_EQ(seen, (std::vector<std::string>{"close box"}));
+
+    // The waiting code shows a modal window of its own once the wait is over.
+    QEventLoop box;
+    QTimer::singleShot(100, &box, [&] { box.quit(); });
+    box.exec();
+    EXPECT_EQ(seen.size(), 1u) << "input came inside the box";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 4; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"close box", "click", "Ctrl+O", "key A"}));
 }
 
 TEST_F(FormsTest, IconFontIsTheSystemsGeneralFont) {
