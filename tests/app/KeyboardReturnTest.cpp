@@ -32,10 +32,16 @@ protected:
         PlayerWindow::Start({clip}, Changes, {"XDG_CONFIG_HOME=" + run.File("config")});
         ASSERT_TRUE(WaitForState([](PlayState& S) { return Playing(S) && Seconds(S) >= 1; })) << Diagnosis();
     }
+    // Keys away from every window: where the keyboard is nobody's (on the root window), the X server gives a
+    // key to the window under the pointer.
+    void KeysAway(const std::vector<std::string>& Names) {
+        PointAt(1, 1);
+        Keys(Names);
+    }
     // Space reaches the player: the pause flips.
     void ExpectSpaceReachesThePlayer(const std::string& After) {
         const std::string paused = State()["paused"];
-        Keys({"space"});
+        KeysAway({"space"});
         EXPECT_TRUE(WaitForState([&](PlayState& S) { return S["paused"] != paused; }, 5s))
             << "Space after " << After << " reached nothing\n"
             << Diagnosis();
@@ -64,7 +70,7 @@ protected:
     void AnswerTheCaptureListsBox(const std::string& Button) {
         WaitForModal("Information");
         ExpectBoxBelongsTo("Capture_Form");
-        Keys({"Return"});
+        KeysAway({"Return"});
         ASSERT_TRUE(WaitForState([](PlayState& S) { return S["modal"].empty(); }, 5s))
             << "Enter did not answer the box of " << Button << "\n"
             << Diagnosis();
@@ -109,7 +115,7 @@ TEST_P(KeyboardReturn, ABoxAfterADialogOfTheCaptureListTakesTheKeyboard) {
     ASSERT_TRUE(WaitForState([](PlayState& S) { return !S["modal"].empty(); })) << Diagnosis();
     // The save dialog offers the capture's own name: Enter saves it.
     std::this_thread::sleep_for(500ms);
-    Keys({"Return"});
+    KeysAway({"Return"});
     AnswerTheCaptureListsBox("Save");
 }
 
@@ -127,17 +133,17 @@ TEST_P(KeyboardReturn, ABoxOverTheOptionsDialogBelongsToItAndGivesItTheKeyboardB
     Click(Settled("Option_Form", "Extension.asf"));
     WaitForModal("TarvexDvd 1.2");
     ExpectBoxBelongsTo("Option_Form");
-    Keys({"Return"});
+    KeysAway({"Return"});
     ASSERT_TRUE(WaitForState([](PlayState& S) { return S["modal"] == "选项"; }, 5s))
         << "Enter did not answer the box\n"
         << Diagnosis();
-    Keys({"space"});
+    KeysAway({"space"});
     std::this_thread::sleep_for(500ms);
-    Keys({"space"});
+    KeysAway({"space"});
     EXPECT_TRUE(WaitForState([](PlayState& S) { return S["modal"] == "TarvexDvd 1.2"; }, 5s))
         << "the keys did not reach the dialog\n"
         << Diagnosis();
-    Keys({"Return"});
+    KeysAway({"Return"});
     ASSERT_TRUE(WaitForState([](PlayState& S) { return S["modal"] == "选项"; }, 5s)) << Diagnosis();
     Click(Settled("Option_Form", "Cancel_Btn"));
     ASSERT_TRUE(WaitForState([](PlayState& S) { return S["modal"].empty(); })) << Diagnosis();
