@@ -326,6 +326,31 @@ TEST_F(FormsTest, ApplicationHandleSetByTheCallerOwnsTheErrorBox) {
     EXPECT_EQ(boxes[0].Owner, caller.Handle());
 }
 
+// A box belongs to the window that raises it: the modal form that is open (an error in one of its handlers,
+// a box its code raises), else the window that has the keyboard.
+TEST_F(FormsTest, ABoxBelongsToTheModalFormThatIsOpenElseToTheWindowWithTheKeyboard) {
+    TForm main, list;
+    Application().SetMainForm(&main);
+    main.BringToFrontAndActivate();
+    list.BringToFrontAndActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    Application().MessageBox("Photo Save the success of!", "Information", win32::MB_OK);
+    TForm dialog(&main);
+    TTimer timer;
+    timer.SetInterval(10);
+    timer.SetOnTimer([&](TObject*) {
+        timer.SetEnabled(false);
+        Application().HandleException(std::make_exception_ptr(std::runtime_error("Cannot write")));
+        Application().MessageBox("Save successfully.", "Information", win32::MB_OK);
+        dialog.SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].Owner, list.Handle());
+    EXPECT_EQ(boxes[1].Owner, dialog.Handle());
+    EXPECT_EQ(boxes[2].Owner, dialog.Handle());
+}
+
 // The call comes once the whole window was painted, its children too (a call made within the first paint
 // would come before them); a paint of another window does not count.
 TEST_F(FormsTest, CallAfterFirstPaintRunsOnceAfterTheWindowWasPainted) {
