@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <QEvent>
+#include <QPointer>
 #include <QRegion>
 
 #include "core/PlaybackState.h"
@@ -58,7 +59,8 @@ protected:
 
 private:
     void Fit() {
-        const int below = tag_->isHidden() ? 0 : tag_->geometry().bottom() + 1 - lyrics_->Top();
+        const int below =
+            tag_ == nullptr || tag_->isHidden() ? 0 : tag_->geometry().bottom() + 1 - lyrics_->Top();
         if (below <= 0)
             lyrics_->clearMask();
         else if (below >= lyrics_->Height())
@@ -68,7 +70,7 @@ private:
     }
 
     TPanel* lyrics_;
-    TLabel* tag_;
+    QPointer<TLabel> tag_; // freed before the panel with the form
 };
 
 } // namespace

@@ -576,9 +576,9 @@ private:
         if (window != nullptr)
             ToFront(window);
         // The keyboard came to a window the program hid meanwhile, or it went nowhere from one that the
-        // program hid: the window system left it on the root window. (Nowhere from a window still shown: the
-        // user went to another program.)
-        if (order_.empty() || Shown(order_.front()))
+        // program hid: the window system left it on the root window. (Nowhere from a window still there, if
+        // minimized: the user went to another program, or the window manager chose.)
+        if (order_.empty() || (order_.front() != nullptr && order_.front()->isVisible()))
             return;
         GiveBack();
     }
