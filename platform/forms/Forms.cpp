@@ -608,11 +608,29 @@ public:
         return current_;
     }
     bool MainFormCloseAsked() const { return mainFormCloseAsked_; }
-    void Add(std::function<void()> Call) { input_->Add(std::move(Call)); }
+    // The program's code waits and takes events (ProcessMessagesWhileWaiting) now.
+    void SetWaiting(bool Value) { waiting_ = Value; }
+    // Keeps Call with the held input while the program waits, and answers true. Once the wait is over (input
+    // comes in no other way), everything held comes in now, and the caller runs Call itself after it.
+    bool Add(std::function<void()> Call) {
+        if (!waiting_) {
+            Release();
+            return false;
+        }
+        input_->Add(std::move(Call));
+        return true;
+    }
 
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Watched->isWindowType() && IsInput(Event->type()))
-            return HoldInput(static_cast<QWindow*>(Watched), Event);
+        if (Watched->isWindowType() && IsInput(Event->type())) {
+            if (waiting_)
+                return HoldInput(static_cast<QWindow*>(Watched), Event);
+            // The user's input after the wait: what was held comes in before it. (Qt's own, such as the leave
+            // it sends a window that a modal window is about to block, is no input of the user's.)
+            if (Event->spontaneous())
+                Release();
+            return false;
+        }
         auto* form = dynamic_cast<TForm*>(Watched);
         if (form == nullptr)
             return false;
@@ -660,6 +678,9 @@ private:
     }
 
     void Release() {
+        if (released_)
+            return;
+        released_ = true;
         QCoreApplication::instance()->removeEventFilter(this);
         current_ = nullptr;
         deleteLater();
@@ -681,11 +702,13 @@ private:
     }
 
     static inline HeldEvents* current_ = nullptr;
+    bool waiting_ = false;
     HeldInput* input_;
     std::vector<QPointer<TForm>> closes_;
     std::vector<QPointer<TForm>> activations_;
     bool mainFormCloseAsked_ = false;
     bool mousePassing_ = false;
+    bool released_ = false;
 };
 
 } // namespace
@@ -697,10 +720,13 @@ bool TApplication::ProcessMessagesWhileWaiting() {
         return true;
     if (!processing) {
         processing = true;
-        HeldEvents::Begin();
+        QPointer<HeldEvents> held = HeldEvents::Begin();
+        held->SetWaiting(true);
         // Input too: the held input is kept in its order, and a close the window system asks for (which Qt
         // counts as input) is seen at once.
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        if (held != nullptr)
+            held->SetWaiting(false);
         processing = false;
     }
     const HeldEvents* held = HeldEvents::Current();
@@ -709,10 +735,7 @@ bool TApplication::ProcessMessagesWhileWaiting() {
 
 bool TApplication::CallAfterWait(std::function<void()> Call) {
     HeldEvents* held = HeldEvents::Current();
-    if (held == nullptr)
-        return false;
-    held->Add(std::move(Call));
-    return true;
+    return held != nullptr && held->Add(std::move(Call));
 }
 
 win32::HWND TApplication::Handle() const {

@@ -504,11 +504,17 @@ TEST_F(FormsTest, InputWhileWaitingComesOnceBackInTheLoopInItsOrder) {
     QWindow* window = main.windowHandle();
     auto centre = [](const TPanel* Control) { return Control->geometry().center(); };
 
+    // The user's input, as it comes while the program takes events during the wait.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            QTest::mouseClick(window, Qt::LeftButton, {}, centre(plain));
+            QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_A);
+            QTest::mouseClick(window, Qt::LeftButton, {}, centre(closeBox));
+        },
+        Qt::QueuedConnection);
     EXPECT_TRUE(Application().ProcessMessagesWhileWaiting());
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre(plain));
-    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
-    QTest::keyClick(window, Qt::Key_A);
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre(closeBox));
     EXPECT_TRUE(Application().ProcessMessagesWhileWaiting());
     EXPECT_EQ(seen, (std::vector<std::string>{"close box"}));
 
@@ -519,6 +525,14 @@ TEST_F(FormsTest, InputWhileWaitingComesOnceBackInTheLoopInItsOrder) {
     EXPECT_EQ(seen.size(), 1u) << "input came inside the box";
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 4; }));
     EXPECT_EQ(seen, (std::vector<std::string>{"close box", "click", "Ctrl+O", "key A"}));
+
+    // Input after a wait, before the program is back in its loop: what was held comes first.
+    EXPECT_TRUE(Application().ProcessMessagesWhileWaiting());
+    QMetaObject::invokeMethod(
+        qApp, [&] { QTest::keyClick(window, Qt::Key_A); }, Qt::QueuedConnection);
+    EXPECT_TRUE(Application().ProcessMessagesWhileWaiting());
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(seen, (std::vector<std::string>{"close box", "click", "Ctrl+O", "key A", "key A", "Ctrl+O"}));
 }
 
 TEST_F(FormsTest, IconFontIsTheSystemsGeneralFont) {
