@@ -88,6 +88,8 @@ void TQuorelMain_Form::BuildComponents() {
     Min_xi = MakeButton(Top_P, "Min_xi", 618, 0, "Min_Normal_Btn.bmp", "minimize");
     Max_xi = MakeButton(Top_P, "Max_xi", 641, 0, "Max_Normal_Btn.bmp", "maximize or windows");
     Close_xi = MakeButton(Top_P, "Close_xi", 664, 0, "Close_Normal_Btn.bmp", "close");
+    // Its click only asks the window to close: it is answered also while an open holds the program up.
+    Close_xi->SetAnswersWhileWaiting(true);
     PL_L = MakeLabel(Top_P, "PL_L", 558, 32);
     CL_L = MakeLabel(Top_P, "CL_L", 618, 32);
     PL_L->SetCursor(crHandPoint);

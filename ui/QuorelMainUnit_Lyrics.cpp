@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
+#include <QPointer>
+#include <QRegion>
+
 #include "core/PlaybackState.h"
 #include "core/shared/PathEndings.h"
 #include "core/shared/TimeSplit.h"
@@ -27,6 +31,47 @@ const std::string kGuide = "-----------------------------------------------";
 int LabelTop(std::int64_t Top) {
     return static_cast<int>(std::clamp<std::int64_t>(Top, -(std::int64_t{1} << 30), std::int64_t{1} << 30));
 }
+
+// The tag text lies over the top of the lyrics panel (so that the panel never hides it): the lyrics are drawn
+// only in the panel's part below it, or a line scrolled up would stand half hidden behind the tag's lines and
+// half beside them. Follows both controls' place, size and visibility.
+class LyricsArea : public QObject {
+public:
+    LyricsArea(TPanel* Lyrics, TLabel* Tag) : QObject(Lyrics), lyrics_(Lyrics), tag_(Tag) {
+        Lyrics->installEventFilter(this);
+        Tag->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        switch (Event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            Fit();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Fit() {
+        const int below =
+            tag_ == nullptr || tag_->isHidden() ? 0 : tag_->geometry().bottom() + 1 - lyrics_->Top();
+        if (below <= 0)
+            lyrics_->clearMask();
+        else if (below >= lyrics_->Height())
+            lyrics_->setMask(QRegion(-1, -1, 1, 1)); // none of it (an empty region would be no mask)
+        else
+            lyrics_->setMask(QRegion(0, below, lyrics_->Width(), lyrics_->Height() - below));
+    }
+
+    TPanel* lyrics_;
+    QPointer<TLabel> tag_; // freed before the panel with the form
+};
 
 } // namespace
 
@@ -117,6 +162,7 @@ void TQuorelMain_Form::BindLyrics() {
     }
     lTime_L->Hide();
     rTime_L->Hide();
+    new LyricsArea(Lrc_p, mp3Info_L);
 }
 
 void TQuorelMain_Form::FindLyricsFile() {

@@ -4,8 +4,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPointer>
 #include <QShortcut>
 
+#include "platform/forms/Forms.h"
 #include "platform/forms/StringList.h"
 
 namespace forms {
@@ -100,6 +102,12 @@ bool TActionList::HandleShortCut(TShortCut Key) {
     TAction* action = ActionOf(Key);
     if (action == nullptr)
         return false;
+    // A key pressed while the program waits is answered once the wait is over, as every other input is.
+    if (Application().CallAfterWait([list = QPointer<TActionList>(this), Key] {
+            if (list != nullptr)
+                list->HandleShortCut(Key);
+        }))
+        return true;
     action->Execute();
     return true;
 }

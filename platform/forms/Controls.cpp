@@ -89,6 +89,20 @@ TControl::TControl(QWidget* Parent, Qt::WindowFlags Flags) : QWidget(Parent, Fla
 
 TControl::~TControl() { font_.OnChange = nullptr; }
 
+namespace {
+
+constexpr const char* kAnswersWhileWaiting = "formsAnswersWhileWaiting";
+
+} // namespace
+
+void TControl::SetAnswersWhileWaiting(bool Value) {
+    setProperty(kAnswersWhileWaiting, Value);
+}
+
+bool AnswersWhileWaiting(const QWidget* Control) {
+    return Control != nullptr && Control->property(kAnswersWhileWaiting).toBool();
+}
+
 std::string TControl::Name() const { return objectName().toStdString(); }
 
 void TControl::SetName(const std::string& Name) { setObjectName(QString::fromStdString(Name)); }

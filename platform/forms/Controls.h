@@ -167,6 +167,11 @@ public:
     // Runs OnClick, as a click with the mouse does.
     virtual void Click();
 
+    // Mouse input reaches the control also while the program waits (TApplication::
+    // ProcessMessagesWhileWaiting), when the rest is held: for a control whose handlers do no more than a
+    // wait allows, such as asking its window to close (a skinned window's close button).
+    void SetAnswersWhileWaiting(bool Value);
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -224,6 +229,9 @@ private:
     bool aligning_ = false;
     int alignDisabled_ = 0;
 };
+
+// Whether Control's mouse input reaches it while the program waits (TControl::SetAnswersWhileWaiting).
+bool AnswersWhileWaiting(const QWidget* Control);
 
 // The Qt cursor of a class-library cursor.
 Qt::CursorShape CursorShapeOf(TCursor Cursor);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <deque>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -16,10 +17,13 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include "platform/forms/Menus.h"
 #include "platform/forms/StringList.h"
@@ -35,6 +39,7 @@ void HandleEventException(std::exception_ptr Error) {
 }
 
 TForm::TForm(QWidget* Owner) : TControl(Owner, Qt::Window) {
+    win32::FollowKeyboard();
     setAttribute(Qt::WA_DeleteOnClose, false);
     SetColor(clBtnFace);
     setAutoFillBackground(true);
@@ -449,12 +454,147 @@ void TApplication::ProcessMessages() {
 
 namespace {
 
+bool IsInput(QEvent::Type Type) {
+    switch (Type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsMouse(QEvent::Type Type) {
+    return Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonRelease ||
+           Type == QEvent::MouseButtonDblClick || Type == QEvent::MouseMove;
+}
+
+QWidget* WidgetOfWindow(const QWindow* Window) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == Window)
+            return widget;
+    return nullptr;
+}
+
+// Whether the mouse event that came to Window goes to a control that answers while the program waits.
+bool ForAControlThatAnswers(const QWindow* Window, const QMouseEvent* Event) {
+    QWidget* target = QWidget::mouseGrabber();
+    if (target == nullptr) {
+        QWidget* window = WidgetOfWindow(Window);
+        if (window == nullptr)
+            return false;
+        target = window->childAt(Event->position().toPoint());
+    }
+    for (QWidget* w = target; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (AnswersWhileWaiting(w))
+            return true;
+    return false;
+}
+
+// The input that came while the program waited, each event for the window it came to, and the calls the
+// program made meanwhile for later (TApplication::CallAfterWait), in their order. They are delivered once
+// the program is back in the message loop the wait ran in: delivered inside a box that the waiting code
+// shows when the wait is over, a click or a key for another window would find it blocked and be lost.
+class HeldInput : public QObject {
+public:
+    explicit HeldInput(int LoopLevel) : QObject(QCoreApplication::instance()), loopLevel_(LoopLevel) {}
+
+    void Add(QWindow* Window, const QEvent* Event) { items_.push_back({Window, CopyOf(Event), {}}); }
+    void Add(std::function<void()> Call) { items_.push_back({nullptr, nullptr, std::move(Call)}); }
+    bool Empty() const { return items_.empty(); }
+
+    void DeliverWhenBack() {
+        if (QThread::currentThread()->loopLevel() > loopLevel_) {
+            QTimer::singleShot(10, this, [this] { DeliverWhenBack(); });
+            return;
+        }
+        deleteLater();
+        // Each delivery may run a loop of its own (a dialog); the rest waits for it.
+        while (!items_.empty()) {
+            Item item = std::move(items_.front());
+            items_.pop_front();
+            if (item.call)
+                CallEvent(item.call);
+            else if (!item.window.isNull())
+                QCoreApplication::sendEvent(item.window.data(), item.event().get());
+        }
+    }
+
+private:
+    // Makes the event anew when it is delivered. A pointer event made earlier would not keep its positions:
+    // it shares its point with the device, which every later event moves.
+    static std::function<std::unique_ptr<QEvent>()> CopyOf(const QEvent* Event) {
+        auto stamped = [](std::unique_ptr<QInputEvent> Made, quint64 Stamp) {
+            Made->setTimestamp(Stamp);
+            return std::unique_ptr<QEvent>(std::move(Made));
+        };
+        if (IsMouse(Event->type())) {
+            const auto* m = static_cast<const QMouseEvent*>(Event);
+            return [=, type = m->type(), at = m->position(), scene = m->scenePosition(),
+                    global = m->globalPosition(), button = m->button(), buttons = m->buttons(),
+                    modifiers = m->modifiers(), device = m->pointingDevice(), stamp = m->timestamp()] {
+                return stamped(std::make_unique<QMouseEvent>(type, at, scene, global, button, buttons,
+                                                             modifiers, device),
+                               stamp);
+            };
+        }
+        if (Event->type() == QEvent::Wheel) {
+            const auto* w = static_cast<const QWheelEvent*>(Event);
+            return [=, at = w->position(), global = w->globalPosition(), pixels = w->pixelDelta(),
+                    angle = w->angleDelta(), buttons = w->buttons(), modifiers = w->modifiers(),
+                    phase = w->phase(), inverted = w->inverted(), source = w->source(),
+                    device = w->pointingDevice(), stamp = w->timestamp()] {
+                return stamped(std::make_unique<QWheelEvent>(at, global, pixels, angle, buttons, modifiers,
+                                                             phase, inverted, source, device),
+                               stamp);
+            };
+        }
+        if (Event->type() == QEvent::Enter) {
+            const auto* e = static_cast<const QEnterEvent*>(Event);
+            return [=, at = e->position(), scene = e->scenePosition(), global = e->globalPosition(),
+                    device = e->pointingDevice(), stamp = e->timestamp()] {
+                return stamped(std::make_unique<QEnterEvent>(at, scene, global, device), stamp);
+            };
+        }
+        std::shared_ptr<QEvent> copy(Event->clone());
+        return [copy] { return std::unique_ptr<QEvent>(copy->clone()); };
+    }
+
+    struct Item {
+        QPointer<QWindow> window;
+        std::function<std::unique_ptr<QEvent>()> event;
+        std::function<void()> call;
+    };
+    int loopLevel_;
+    std::deque<Item> items_;
+};
+
 // What comes for the forms while the program waits (ProcessMessagesWhileWaiting) and would run the
-// program's own handlers: closes and activations are kept here, posted messages in their queue, input and
-// timers in Qt's. All of it comes in once the wait is over, that is when the message loop runs timers again.
+// program's own handlers: closes and activations are kept here, posted messages in their queue, timers in
+// Qt's, input in HeldInput. Closes, activations and posted messages come in once the wait is over, that is
+// when the message loop runs timers again; the input comes after them (HeldInput). A close of the main form
+// ends the wait at once, and with the program ending the input goes nowhere.
 class HeldEvents : public QObject {
 public:
-    HeldEvents() : QObject(QCoreApplication::instance()) {
+    HeldEvents()
+        : QObject(QCoreApplication::instance()),
+          input_(new HeldInput(QThread::currentThread()->loopLevel())) {
         QCoreApplication::instance()->installEventFilter(this);
         win32::HoldPostedMessages(true);
         // A timer of its own (a zero one would be a queued call, which the wait delivers).
@@ -468,8 +608,29 @@ public:
         return current_;
     }
     bool MainFormCloseAsked() const { return mainFormCloseAsked_; }
+    // The program's code waits and takes events (ProcessMessagesWhileWaiting) now.
+    void SetWaiting(bool Value) { waiting_ = Value; }
+    // Keeps Call with the held input while the program waits, and answers true. Once the wait is over (input
+    // comes in no other way), everything held comes in now, and the caller runs Call itself after it.
+    bool Add(std::function<void()> Call) {
+        if (!waiting_) {
+            Release();
+            return false;
+        }
+        input_->Add(std::move(Call));
+        return true;
+    }
 
     bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched->isWindowType() && IsInput(Event->type())) {
+            if (waiting_)
+                return HoldInput(static_cast<QWindow*>(Watched), Event);
+            // The user's input after the wait: what was held comes in before it. (Qt's own, such as the leave
+            // it sends a window that a modal window is about to block, is no input of the user's.)
+            if (Event->spontaneous())
+                Release();
+            return false;
+        }
         auto* form = dynamic_cast<TForm*>(Watched);
         if (form == nullptr)
             return false;
@@ -496,7 +657,30 @@ public:
     }
 
 private:
+    // Input comes to a window before the window hands it to its controls. A press on a control that
+    // answers while the program waits goes on to it, and so does the rest of that press, to the release.
+    bool HoldInput(QWindow* Window, QEvent* Event) {
+        if (IsMouse(Event->type())) {
+            const auto* mouse = static_cast<const QMouseEvent*>(Event);
+            if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick)
+                mousePassing_ = ForAControlThatAnswers(Window, mouse);
+            const bool passes =
+                mousePassing_ || (Event->type() == QEvent::MouseMove && mouse->buttons() == Qt::NoButton &&
+                                  ForAControlThatAnswers(Window, mouse));
+            if (Event->type() == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton)
+                mousePassing_ = false;
+            if (passes)
+                return false;
+        }
+        input_->Add(Window, Event);
+        Event->accept();
+        return true;
+    }
+
     void Release() {
+        if (released_)
+            return;
+        released_ = true;
         QCoreApplication::instance()->removeEventFilter(this);
         current_ = nullptr;
         deleteLater();
@@ -511,12 +695,20 @@ private:
         for (const QPointer<TForm>& form : closes_)
             if (!form.isNull())
                 form->Close();
+        if (mainFormCloseAsked_ || input_->Empty())
+            input_->deleteLater();
+        else
+            input_->DeliverWhenBack();
     }
 
     static inline HeldEvents* current_ = nullptr;
+    bool waiting_ = false;
+    HeldInput* input_;
     std::vector<QPointer<TForm>> closes_;
     std::vector<QPointer<TForm>> activations_;
     bool mainFormCloseAsked_ = false;
+    bool mousePassing_ = false;
+    bool released_ = false;
 };
 
 } // namespace
@@ -528,12 +720,22 @@ bool TApplication::ProcessMessagesWhileWaiting() {
         return true;
     if (!processing) {
         processing = true;
-        HeldEvents::Begin();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        QPointer<HeldEvents> held = HeldEvents::Begin();
+        held->SetWaiting(true);
+        // Input too: the held input is kept in its order, and a close the window system asks for (which Qt
+        // counts as input) is seen at once.
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        if (held != nullptr)
+            held->SetWaiting(false);
         processing = false;
     }
     const HeldEvents* held = HeldEvents::Current();
     return !ending_ && !terminated_ && (held == nullptr || !held->MainFormCloseAsked());
+}
+
+bool TApplication::CallAfterWait(std::function<void()> Call) {
+    HeldEvents* held = HeldEvents::Current();
+    return held != nullptr && held->Add(std::move(Call));
 }
 
 win32::HWND TApplication::Handle() const {
@@ -560,17 +762,23 @@ void TApplication::HandleException(std::exception_ptr Error) {
     }
 }
 
+win32::HWND TApplication::BoxOwner() const {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
+        return win32::HandleOf(modal);
+    if (QWidget* keyboard = win32::KeyboardWindow())
+        return win32::HandleOf(keyboard);
+    return Handle();
+}
+
 void TApplication::ShowException(const std::exception& E) {
     std::string text = E.what();
     if (!text.empty() && text.back() != '.')
         text += '.';
-    win32::MessageBox(Handle(), text, title_.c_str(), win32::MB_OK | win32::MB_ICONSTOP);
+    win32::MessageBox(BoxOwner(), text, title_.c_str(), win32::MB_OK | win32::MB_ICONSTOP);
 }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, win32::UINT Flags) {
-    QWidget* active = QApplication::activeWindow();
-    win32::HWND owner = active != nullptr ? win32::HandleOf(active) : Handle();
-    return win32::MessageBox(owner, Text, Caption.c_str(), Flags);
+    return win32::MessageBox(BoxOwner(), Text, Caption.c_str(), Flags);
 }
 
 std::string TApplication::ExeName() const {

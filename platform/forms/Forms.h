@@ -172,11 +172,17 @@ public:
     void ProcessMessages();
     // Keeps the program answering while its own code waits on something that takes a while (a media graph
     // prerolling): called again and again during the wait, on the GUI thread. Windows are painted, and a
-    // close asked of a window is taken; what would run the program's own handlers waits until the wait is
-    // over and then comes in its order (input, timers, posted messages, activations, the closes). False once
-    // the program is to end (its main form was asked to close, or EndProgram ran): the wait is to be given
-    // up.
+    // close asked of a window is taken, by the window system or by a control that answers while the program
+    // waits (TControl::SetAnswersWhileWaiting); what would run the program's own handlers waits until the
+    // wait is over and then comes in its order: timers, activations, posted messages and the closes, and once
+    // the program is back in the message loop the wait ran in, the input with the calls kept by
+    // CallAfterWait. False once the program is to end (its main form was asked to close, or EndProgram ran):
+    // the wait is to be given up, and the input then goes nowhere.
     bool ProcessMessagesWhileWaiting();
+    // While the program waits (ProcessMessagesWhileWaiting), keeps Call to run once the wait is over, in its
+    // order with the input that came meanwhile (a shortcut's command), and answers true; otherwise does
+    // nothing and answers false.
+    bool CallAfterWait(std::function<void()> Call);
 
     // The window dialogs take as their owner: there is no hidden application window, so it is the main
     // form's. 0 before the main form exists.
@@ -188,11 +194,16 @@ public:
     // The default error box: OnException when assigned, else ShowException.
     void HandleException(std::exception_ptr Error);
     // A message box with the title as caption and the stop icon; the text gets a final "." when it has none.
+    // It belongs to the window the error came from (BoxOwner).
     void ShowException(const std::exception& E);
     TExceptionEvent OnException;
 
-    // win32::MessageBox owned by the active form (or the main form).
+    // win32::MessageBox owned by the window that raises it (BoxOwner).
     int MessageBox(const std::string& Text, const std::string& Caption, win32::UINT Flags);
+    // The window a box the program raises belongs to: the modal window that is open (the program's code runs
+    // for it, and every other window is blocked), else the window that has the keyboard (the one the user
+    // works in, also when the window system has not yet told it so), else Handle.
+    win32::HWND BoxOwner() const;
 
     std::string ExeName() const;
 

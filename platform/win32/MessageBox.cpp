@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include "platform/win32/FakeLog.h"
 #include "platform/win32/Window.h"
@@ -84,6 +85,16 @@ int ShowQtMessageBox(const MessageBoxRequest& Request) {
         if (b.Id == defaultId)
             box.setDefaultButton(b.Button);
     box.setWindowModality(Request.Owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    // While it is the modal window the box keeps the keyboard. The window system may hand the keyboard to a
+    // window the box blocks (one the program activated just before the box came, one the user clicked), and
+    // Qt hands it on from there to the window the box belongs to, not to the box.
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [&box](QWindow* Focus) {
+        const QWindow* own = box.windowHandle();
+        if (Focus != nullptr && own != nullptr && Focus != own &&
+            !own->isAncestorOf(Focus, QWindow::IncludeTransients) && box.isVisible() &&
+            QApplication::activeModalWidget() == &box)
+            box.activateWindow();
+    });
     OpenBoxes().emplace_back(&box);
     box.exec();
     OpenBoxes().pop_back();

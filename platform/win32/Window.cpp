@@ -513,19 +513,130 @@ bool InsideModalLoop() {
     return QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1;
 }
 
-FocusReturn::FocusReturn(QWidget* Opener) : window_(QApplication::activeWindow()) {
+namespace {
+
+bool Shown(const QWidget* Window) {
+    return Window != nullptr && Window->isVisible() && !Window->isMinimized();
+}
+
+// The program's top-level windows in the order they had the keyboard, the last first. A window counts from
+// the moment the window system says it has the keyboard, or from the moment the program gives it to it.
+class KeyboardOrder : public QObject {
+public:
+    KeyboardOrder() : QObject(QCoreApplication::instance()) {
+        QCoreApplication::instance()->installEventFilter(this);
+        if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            connect(gui, &QGuiApplication::focusWindowChanged, this,
+                    [this](QWindow* Focus) { Activated(Focus); });
+        if (QWidget* active = QApplication::activeWindow())
+            ToFront(active);
+    }
+
+    QWidget* Current() const {
+        for (const QPointer<QWidget>& window : order_)
+            if (Shown(window))
+                return window;
+        return nullptr;
+    }
+
+    void Give(QWidget* Window) {
+        ToFront(Window);
+        Window->activateWindow();
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        // Hidden by the program (a minimize is the window system's own hide, and the window manager's
+        // business).
+        if (Event->type() != QEvent::Hide || Event->spontaneous() || !Watched->isWidgetType())
+            return false;
+        const auto* window = static_cast<QWidget*>(Watched);
+        if (window->isWindow() && !order_.empty() && order_.front() == window)
+            GiveBack();
+        return false;
+    }
+
+private:
+    static bool Counts(const QWidget* Window) {
+        const Qt::WindowType type = Window->windowType();
+        return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+    }
+
+    void ToFront(QWidget* Window) {
+        order_.erase(
+            std::remove_if(order_.begin(), order_.end(),
+                           [Window](const QPointer<QWidget>& W) { return W.isNull() || W == Window; }),
+            order_.end());
+        order_.emplace_front(Window);
+    }
+
+    void Activated(QWindow* Focus) {
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (Focus != nullptr && w->windowHandle() == Focus)
+                window = w;
+        if (window != nullptr && !Counts(window))
+            return;
+        if (window != nullptr)
+            ToFront(window);
+        // The keyboard came to a window the program hid meanwhile, or it went nowhere from one that the
+        // program hid: the window system left it on the root window. (Nowhere from a window still there, if
+        // minimized: the user went to another program, or the window manager chose.)
+        if (order_.empty() || (order_.front() != nullptr && order_.front()->isVisible()))
+            return;
+        GiveBack();
+    }
+
+    // The window that has the keyboard is gone: the modal window that is open gets it, else the last one
+    // that had it and is still shown.
+    void GiveBack() {
+        QWidget* next = QApplication::activeModalWidget();
+        if (!Shown(next))
+            next = Current();
+        if (next != nullptr)
+            Give(next);
+    }
+
+    std::deque<QPointer<QWidget>> order_;
+};
+
+KeyboardOrder* keyboardOrder = nullptr;
+
+} // namespace
+
+void FollowKeyboard() {
+    if (keyboardOrder == nullptr && QCoreApplication::instance() != nullptr)
+        keyboardOrder = new KeyboardOrder; // lives as long as the application object
+}
+
+QWidget* KeyboardWindow() {
+    if (keyboardOrder != nullptr)
+        return keyboardOrder->Current();
+    return QApplication::activeWindow();
+}
+
+void GiveKeyboard(QWidget* Window) {
+    if (Window == nullptr)
+        return;
+    if (keyboardOrder != nullptr)
+        keyboardOrder->Give(Window);
+    else
+        Window->activateWindow();
+}
+
+FocusReturn::FocusReturn(QWidget* Opener) : window_(KeyboardWindow()) {
     if (window_ == nullptr && Opener != nullptr)
         window_ = Opener->window();
 }
 
 FocusReturn::~FocusReturn() {
     QWidget* w = window_.data();
-    if (w == nullptr || !w->isVisible() || w->isMinimized())
+    if (!Shown(w))
         return;
     // Not past another modal window, which has the keyboard by right.
     if (const QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != w)
         return;
-    w->activateWindow();
+    GiveKeyboard(w);
 }
 
 int GetSystemMetrics(int Index) {

@@ -126,10 +126,24 @@ std::vector<HWND> VisibleTopLevelWindows();
 // waiting for that loop goes on to use.
 bool InsideModalLoop();
 
-// Made as a modal window (a dialog, a message box, a file dialog) opens: remembers the active window, or
-// Opener's window when none is active, and gives it the keyboard back when it ends, once the modal window has
-// closed. A window manager does so itself; without one the focus would stay on the root window and every key
-// would be lost until the user clicked a window. A window hidden or gone by then is left alone.
+// The keyboard among the program's windows. A window manager gives the keyboard to another window when the
+// one that has it goes away; without one the focus would stay on the root window and every key would be lost
+// until the user clicked a window. So the program keeps the order in which its windows had the keyboard, and
+// when the window that has it is hidden (closed, or a dialog or box that ends), the window that had it before
+// gets it back: the modal window that is open, if any, else the last one still shown.
+//
+// Starts following the windows (once; later calls do nothing). The class library's forms call it as they are
+// made; it needs the application object.
+void FollowKeyboard();
+// The window that has the keyboard, or that the program has just given it to and that will have it once the
+// window system has answered; nullptr when no window of the program is shown.
+QWidget* KeyboardWindow();
+// Activates Window (a top-level window) and counts it as the one that has the keyboard from now on.
+void GiveKeyboard(QWidget* Window);
+
+// Made as a modal window (a dialog, a message box, a file dialog) opens: remembers the window that has the
+// keyboard, or Opener's window when none has it, and gives it the keyboard back when it ends, once the modal
+// window has closed. A window hidden or gone by then is left alone.
 class FocusReturn {
 public:
     explicit FocusReturn(QWidget* Opener = nullptr);

@@ -156,6 +156,29 @@ TEST_F(Keyboard, AfterADialogOrABoxClosesTheKeysReachTheMainWindowAgain) {
     EXPECT_EQ(run.Close(), 0) << run.ErrorOutput();
 }
 
+// An open menu of the main window keeps its keys, though no modal dialog is open: Space, the play and pause
+// key, goes to the menu, and the clip plays on; once Escape has closed the menu, Space pauses.
+TEST_F(Keyboard, AnOpenMenuOfTheMainWindowKeepsItsKeys) {
+    Start({}, {clip});
+    ASSERT_TRUE(WaitForState([&](auto& s) { return Playing(s) && Seconds(s) >= 1; })) << Diagnosis();
+    const std::vector<QRect> before = testing_support::MappedWindows(display.Name());
+    ASSERT_EQ(before.size(), 1u);
+    const QPoint video = before.front().topLeft() + QPoint(344, 150);
+    ASSERT_TRUE(testing_support::XdoTool(
+        display.Name(), {"mousemove", std::to_string(video.x()), std::to_string(video.y()), "click", "3"}));
+    auto menuOpen = [&] { return testing_support::MappedWindows(display.Name()).size() > before.size(); };
+    ASSERT_TRUE(run.WaitFor(menuOpen, 5s)) << "the menu did not open";
+    Keys("space");
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(PlayState()["paused"], "0") << "Space reached the player past the menu";
+    EXPECT_TRUE(menuOpen());
+    Keys("Escape");
+    ASSERT_TRUE(run.WaitFor([&] { return !menuOpen(); }, 5s));
+    Keys("space");
+    EXPECT_TRUE(WaitForState([&](auto& s) { return s["paused"] == "1"; }, 5s)) << Diagnosis();
+    EXPECT_EQ(run.Close(), 0) << run.ErrorOutput();
+}
+
 // Stopped, the normal-play key plays the current file again, as Space does.
 TEST_F(Keyboard, NormalPlayKeyPlaysTheStoppedFileAgain) {
     Start({}, {clip});

@@ -42,6 +42,10 @@ std::vector<ShownWindow> ShownWindows(const std::string& Display) {
             continue;
         ShownWindow window;
         window.window = children[i];
+        window.x = attributes.x;
+        window.y = attributes.y;
+        window.width = attributes.width;
+        window.height = attributes.height;
         Window owner = 0;
         if (XGetTransientForHint(x.Get(), children[i], &owner) != 0)
             window.transientFor = owner;
@@ -59,20 +63,41 @@ unsigned long OwnerOfShownDialog(const std::string& Display) {
     return 0;
 }
 
-bool RequestClose(const std::string& Display, unsigned long Window) {
+namespace {
+
+// A client message of Type about Window with two data words, sent to Window itself or to the root window
+// (where the window manager hears it).
+bool SendClientMessage(const std::string& Display, unsigned long Window, const char* Type, bool ToRoot,
+                       long First, long Second) {
     Connection x(Display);
     if (x.Get() == nullptr)
         return false;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = Window;
-    event.xclient.message_type = XInternAtom(x.Get(), "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(x.Get(), Type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.Get(), "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(x.Get(), Window, False, NoEventMask, &event) != 0;
+    event.xclient.data.l[0] = First;
+    event.xclient.data.l[1] = Second;
+    const bool sent = (ToRoot ? XSendEvent(x.Get(), DefaultRootWindow(x.Get()), False,
+                                           SubstructureRedirectMask | SubstructureNotifyMask, &event)
+                              : XSendEvent(x.Get(), Window, False, NoEventMask, &event)) != 0;
     XFlush(x.Get());
     return sent;
+}
+
+} // namespace
+
+bool RequestClose(const std::string& Display, unsigned long Window) {
+    Connection x(Display);
+    const long deleteWindow =
+        x.Get() != nullptr ? static_cast<long>(XInternAtom(x.Get(), "WM_DELETE_WINDOW", False)) : 0;
+    return SendClientMessage(Display, Window, "WM_PROTOCOLS", false, deleteWindow, CurrentTime);
+}
+
+bool RequestCloseThroughWindowManager(const std::string& Display, unsigned long Window) {
+    // The source 2: a pager or a task bar, that is the user's own request.
+    return SendClientMessage(Display, Window, "_NET_CLOSE_WINDOW", true, CurrentTime, 2);
 }
 
 } // namespace testing_support

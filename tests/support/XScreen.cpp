@@ -1,6 +1,8 @@
 #include "tests/support/XScreen.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include <sys/wait.h>
@@ -44,7 +46,10 @@ std::vector<QRect> MappedWindows(const std::string& Name) {
 
 namespace {
 
-void CollectTitles(::Display* Connection, Window Parent, int Depth, std::vector<std::string>& Titles) {
+// Visit for each shown window below Parent, down to a window manager's frames and the program's windows a
+// level or two inside them.
+void VisitShownWindows(::Display* Connection, Window Parent, int Depth,
+                       const std::function<void(Window, const XWindowAttributes&)>& Visit) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -55,20 +60,9 @@ void CollectTitles(::Display* Connection, Window Parent, int Depth, std::vector<
         if (XGetWindowAttributes(Connection, children[i], &attributes) == 0 ||
             attributes.map_state != IsViewable)
             continue;
-        XTextProperty name{};
-        if (XGetWMName(Connection, children[i], &name) != 0 && name.value != nullptr) {
-            char** list = nullptr;
-            int items = 0;
-            if (Xutf8TextPropertyToTextList(Connection, &name, &list, &items) >= Success && list != nullptr) {
-                for (int item = 0; item < items; ++item)
-                    Titles.emplace_back(list[item]);
-                XFreeStringList(list);
-            }
-            XFree(name.value);
-        }
-        // A window manager's frame holds the program's window a level or two down.
+        Visit(children[i], attributes);
         if (Depth < 3)
-            CollectTitles(Connection, children[i], Depth + 1, Titles);
+            VisitShownWindows(Connection, children[i], Depth + 1, Visit);
     }
     if (children != nullptr)
         XFree(children);
@@ -76,10 +70,51 @@ void CollectTitles(::Display* Connection, Window Parent, int Depth, std::vector<
 
 } // namespace
 
+std::vector<ProgramWindow> WindowsOfClass(const std::string& Display, const std::string& Name) {
+    std::vector<ProgramWindow> found;
+    // A window may go while the tree is read (the program closing): that window is simply not there.
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    if (const DisplayPtr display = Open(Display)) {
+        ::Display* x = display.get();
+        VisitShownWindows(x, DefaultRootWindow(x), 0, [&](Window W, const XWindowAttributes& Attributes) {
+            XClassHint hint{};
+            if (XGetClassHint(x, W, &hint) == 0)
+                return;
+            int left = 0, top = 0;
+            Window child = 0;
+            if (hint.res_name != nullptr && Name == hint.res_name &&
+                XTranslateCoordinates(x, W, DefaultRootWindow(x), 0, 0, &left, &top, &child) != 0)
+                found.push_back({W, QRect(left, top, Attributes.width, Attributes.height)});
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        });
+        XSync(x, False);
+    }
+    XSetErrorHandler(previous);
+    std::sort(found.begin(), found.end(), [](const ProgramWindow& A, const ProgramWindow& B) {
+        return A.rect.width() * A.rect.height() > B.rect.width() * B.rect.height();
+    });
+    return found;
+}
+
 std::vector<std::string> WindowTitles(const std::string& Name) {
     std::vector<std::string> titles;
-    if (const DisplayPtr display = Open(Name))
-        CollectTitles(display.get(), DefaultRootWindow(display.get()), 0, titles);
+    if (const DisplayPtr display = Open(Name)) {
+        ::Display* x = display.get();
+        VisitShownWindows(x, DefaultRootWindow(x), 0, [&](Window W, const XWindowAttributes&) {
+            XTextProperty name{};
+            if (XGetWMName(x, W, &name) == 0 || name.value == nullptr)
+                return;
+            char** list = nullptr;
+            int items = 0;
+            if (Xutf8TextPropertyToTextList(x, &name, &list, &items) >= Success && list != nullptr) {
+                for (int item = 0; item < items; ++item)
+                    titles.emplace_back(list[item]);
+                XFreeStringList(list);
+            }
+            XFree(name.value);
+        });
+    }
     return titles;
 }
 

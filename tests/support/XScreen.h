@@ -33,6 +33,15 @@ struct TopLevelState {
 // WM_CLASS instance is Instance ("QuorelMain": the program's only top-level window while no other is made).
 TopLevelState TopLevelOf(const std::string& Display, const std::string& Instance);
 
+// A shown window of a program, by its X id and its place on the screen.
+struct ProgramWindow {
+    unsigned long id = 0;
+    QRect rect;
+};
+// The shown windows whose class name (WM_CLASS) is Name, with or without a window manager's frames around
+// them, largest first.
+std::vector<ProgramWindow> WindowsOfClass(const std::string& Display, const std::string& Name);
+
 // The pixels of Area of Display's screen.
 QImage GrabScreen(const std::string& Display, const QRect& Area);
 

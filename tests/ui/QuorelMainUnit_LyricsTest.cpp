@@ -147,16 +147,39 @@ TEST_F(LyricsTest, AFileWithoutLyricsEndsTheLyricsOfTheFileBefore) {
     EXPECT_FALSE(form->ShowLrc_T->Enabled());
 }
 
-// The tag's lines lie over the lyrics panel, which reaches up under them: the panel never hides them.
-TEST_F(LyricsTest, TheTagShowsOverTheLyricsPanel) {
-    const std::string song = TaggedSong("song.mp3", 3.0, "[00:00.50]zero\r\n[00:01.00]one\r\n");
+// The tag's lines lie over the lyrics panel, which reaches up under them: the panel never hides them, and the
+// lyrics are drawn only below them. A long line scrolled half under the tag's last line shows its lower half
+// alone, none of it beside the tag.
+TEST_F(LyricsTest, TheTagShowsOverTheLyricsPanelAndTheLyricsOnlyBelowIt) {
+    const std::string song = TaggedSong("song.mp3", 3.0, "[00:00.50]" + std::string(30, 'W') + "\r\n");
     Run();
     Open(song);
     ASSERT_TRUE(form->Lrc_p->isVisible());
     ASSERT_TRUE(form->mp3Info_L->isVisible());
-    ASSERT_GT(form->mp3Info_L->geometry().bottom(), form->Lrc_p->Top()) << "they overlap";
-    const QPoint lastLine(form->mp3Info_L->Left() + 2, form->mp3Info_L->geometry().bottom() - 2);
+    form->PauseCommand();
+    const QRect tag = form->mp3Info_L->geometry();
+    ASSERT_GT(tag.bottom(), form->Lrc_p->Top()) << "they overlap";
+    const QPoint lastLine(tag.left() + 2, tag.bottom() - 2);
     EXPECT_EQ(form->Video_P->childAt(lastLine), form->mp3Info_L);
+
+    const int lineHeight = form->LrcLineHeight;
+    form->Lrc_L->SetTop(tag.bottom() + 1 - form->Lrc_p->Top() - lineHeight / 2);
+    form->LightLrc_L->Hide();
+    ASSERT_GT(form->Lrc_L->geometry().right(), tag.right() + 100) << "the line reaches out beside the tag";
+    const QImage shown = form->Video_P->grab().toImage();
+    auto lit = [&](const QRect& Area) {
+        int count = 0;
+        for (int y = Area.top(); y <= Area.bottom(); ++y)
+            for (int x = Area.left(); x <= Area.right(); ++x)
+                count += qGray(shown.pixel(x, y)) > 40;
+        return count;
+    };
+    const int right = form->Video_P->Width() - 1;
+    EXPECT_EQ(lit(QRect(QPoint(tag.right() + 1, form->Lrc_p->Top()), QPoint(right, tag.bottom()))), 0)
+        << "a lyrics line beside the tag";
+    EXPECT_GT(lit(QRect(QPoint(tag.right() + 1, tag.bottom() + 1), QPoint(right, tag.bottom() + lineHeight))),
+              0)
+        << "the line's lower half";
 }
 
 // A re-layout (the window resized) puts the text back where the audio's position has it: also while paused,

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -154,6 +156,35 @@ TEST_P(KeysOfAnOpenList, GoToTheList) {
 
 INSTANTIATE_TEST_SUITE_P(InADialogAndInAWindow, KeysOfAnOpenList, ::testing::Values(true, false),
                          [](const auto& Info) { return Info.param ? "Modal" : "NotModal"; });
+
+// With no modal dialog open, an open completion list of an edit in a window of the program keeps its keys:
+// Down moves in it and Enter takes its item, though both are shortcuts (volume down, full screen), and so is
+// Space (play and pause), typed into the edit.
+TEST_F(ActionListTest, AnOpenCompletionListInAWindowKeepsItsKeys) {
+    Action("aDebaseVolume", "Down");
+    Action("aFullScreen", "Enter");
+    Action("aPlayPause", "Space");
+    TForm window;
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(10, 10, 200, 22);
+    auto* completer = new QCompleter(QStringList{"clip one.avi", "clip two.avi"}, edit);
+    edit->setCompleter(completer);
+    window.Show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QWindow* keys = window.windowHandle();
+    for (const char c : std::string("clip"))
+        QTest::keyClick(keys, c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); })) << "no completion list";
+    QTest::keyClick(keys, Qt::Key_Space);
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_FALSE(completer->popup()->isVisible());
+    EXPECT_EQ(edit->text().toStdString(), "clip two.avi");
+    EXPECT_TRUE(ran.empty()) << ran.front();
+}
 
 // A list with the focus keeps the keys it moves with; the same key acts as a shortcut once the focus is
 // elsewhere in the window.

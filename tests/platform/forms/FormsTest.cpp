@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/forms/ActnList.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StringList.h"
 #include "platform/win32/MessageBox.h"
@@ -325,6 +326,31 @@ TEST_F(FormsTest, ApplicationHandleSetByTheCallerOwnsTheErrorBox) {
     EXPECT_EQ(boxes[0].Owner, caller.Handle());
 }
 
+// A box belongs to the window that raises it: the modal form that is open (an error in one of its handlers,
+// a box its code raises), else the window that has the keyboard.
+TEST_F(FormsTest, ABoxBelongsToTheModalFormThatIsOpenElseToTheWindowWithTheKeyboard) {
+    TForm main, list;
+    Application().SetMainForm(&main);
+    main.BringToFrontAndActivate();
+    list.BringToFrontAndActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    Application().MessageBox("Photo Save the success of!", "Information", win32::MB_OK);
+    TForm dialog(&main);
+    TTimer timer;
+    timer.SetInterval(10);
+    timer.SetOnTimer([&](TObject*) {
+        timer.SetEnabled(false);
+        Application().HandleException(std::make_exception_ptr(std::runtime_error("Cannot write")));
+        Application().MessageBox("Save successfully.", "Information", win32::MB_OK);
+        dialog.SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].Owner, list.Handle());
+    EXPECT_EQ(boxes[1].Owner, dialog.Handle());
+    EXPECT_EQ(boxes[2].Owner, dialog.Handle());
+}
+
 // The call comes once the whole window was painted, its children too (a call made within the first paint
 // would come before them); a paint of another window does not count.
 TEST_F(FormsTest, CallAfterFirstPaintRunsOnceAfterTheWindowWasPainted) {
@@ -444,6 +470,69 @@ TEST_F(FormsTest, ACloseOfTheMainFormWhileWaitingGivesTheWaitUp) {
     EXPECT_FALSE(Application().ProcessMessagesWhileWaiting());
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return closes == 1; }));
+}
+
+// Input that comes while the program waits reaches the program's handlers once the wait is over and the
+// program is back in the loop the wait ran in (not inside a box the waiting code shows at its end), in the
+// order it came, a shortcut's command among it. A control that answers while waiting gets its click at once.
+TEST_F(FormsTest, InputWhileWaitingComesOnceBackInTheLoopInItsOrder) {
+    TForm main;
+    Application().SetMainForm(&main);
+    main.SetBounds(0, 0, 300, 100);
+    main.Show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    std::vector<std::string> seen;
+    auto panel = [&](const char* Name, int Left, bool Answers) {
+        auto* control = new TPanel(&main);
+        control->SetBounds(Left, 10, 50, 20);
+        control->SetAnswersWhileWaiting(Answers);
+        control->OnClick = [&seen, Name](TObject*) { seen.emplace_back(Name); };
+        return control;
+    };
+    const TPanel* plain = panel("click", 10, false);
+    const TPanel* closeBox = panel("close box", 200, true);
+    main.OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) {
+        if (Key == 'A')
+            seen.emplace_back("key A");
+    };
+    TActionList actions(&main);
+    auto* open = new TAction(&main);
+    open->SetShortCut(TextToShortCut("Ctrl+O"));
+    open->SetActionList(&actions);
+    open->OnExecute = [&](TObject*) { seen.emplace_back("Ctrl+O"); };
+    QWindow* window = main.windowHandle();
+    auto centre = [](const TPanel* Control) { return Control->geometry().center(); };
+
+    // The user's input, as it comes while the program takes events during the wait.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            QTest::mouseClick(window, Qt::LeftButton, {}, centre(plain));
+            QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_A);
+            QTest::mouseClick(window, Qt::LeftButton, {}, centre(closeBox));
+        },
+        Qt::QueuedConnection);
+    EXPECT_TRUE(Application().ProcessMessagesWhileWaiting());
+    EXPECT_TRUE(Application().ProcessMessagesWhileWaiting());
+    EXPECT_EQ(seen, (std::vector<std::string>{"close box"}));
+
+    // The waiting code shows a modal window of its own once the wait is over.
+    QEventLoop box;
+    QTimer::singleShot(100, &box, [&] { box.quit(); });
+    box.exec();
+    EXPECT_EQ(seen.size(), 1u) << "input came inside the box";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 4; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"close box", "click", "Ctrl+O", "key A"}));
+
+    // Input after a wait, before the program is back in its loop: what was held comes first.
+    EXPECT_TRUE(Application().ProcessMessagesWhileWaiting());
+    QMetaObject::invokeMethod(
+        qApp, [&] { QTest::keyClick(window, Qt::Key_A); }, Qt::QueuedConnection);
+    EXPECT_TRUE(Application().ProcessMessagesWhileWaiting());
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(seen, (std::vector<std::string>{"close box", "click", "Ctrl+O", "key A", "key A", "Ctrl+O"}));
 }
 
 TEST_F(FormsTest, IconFontIsTheSystemsGeneralFont) {

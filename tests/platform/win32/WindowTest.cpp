@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -265,6 +266,43 @@ TEST_F(WindowFunctionsTest, VisibleTopLevelWindowsAreTheShownWindowsMenusAndDial
     menu.close();
     dialog.hide();
     EXPECT_EQ(VisibleTopLevelWindows(), std::vector<HWND>{Top()});
+}
+
+// Hiding the window that has the keyboard gives it to the last shown window that had it before (a window
+// manager would; without one it would stay nobody's), or to the modal window that is open; hiding another
+// window leaves the keyboard where it is.
+TEST_F(WindowTest, HidingTheWindowWithTheKeyboardGivesItToTheOneBefore) {
+    win32::FollowKeyboard();
+    QWidget main, list, captures;
+    auto activate = [](QWidget& Window) {
+        Window.show();
+        win32::GiveKeyboard(&Window);
+        return QTest::qWaitForWindowActive(&Window);
+    };
+    ASSERT_TRUE(activate(main));
+    ASSERT_TRUE(activate(captures));
+    ASSERT_TRUE(activate(list));
+    EXPECT_EQ(win32::KeyboardWindow(), &list);
+    win32::ShowWindow(win32::HandleOf(&list), win32::SW_HIDE);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &captures; }));
+    captures.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+
+    // A box over a modal window: the modal window gets the keyboard back.
+    QWidget options, box;
+    options.setWindowModality(Qt::ApplicationModal);
+    ASSERT_TRUE(activate(options));
+    box.setWindowModality(Qt::ApplicationModal);
+    ASSERT_TRUE(activate(box));
+    ASSERT_TRUE(activate(main)) << "the main window had it last, but is blocked";
+    win32::GiveKeyboard(&box);
+    box.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &options; }));
+    // A window without the keyboard goes: the keyboard stays.
+    list.show();
+    list.hide();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &options);
 }
 
 // The program's own loop runs the dialog's loop inside it; the dialog window may be hidden meanwhile (as the
