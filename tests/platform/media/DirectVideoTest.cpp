@@ -382,6 +382,7 @@ TEST_F(DirectVideo, TheOwnRenderersPictureShowsOnlyInsideItsOwner) {
     EXPECT_EQ(r->DirectWindow()->geometry(), QRect(50, 30, 500, 300)) << "in the renderer's own window";
     EXPECT_EQ(PictureOutside(Screen(&frame), QRect(50, 70, 500, 300)), 0);
     ownControl->Stop();
+}
 
 // A telephone's video stored on its side, put straight into its window: upright, at the place given for its
 // turned shape.
