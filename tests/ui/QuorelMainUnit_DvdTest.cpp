@@ -2,8 +2,10 @@
 // and the DVD tick, on the authored disc.
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <QRadioButton>
 #include <QTest>
@@ -445,9 +447,9 @@ TEST_F(DvdCommands, TheDoubleClickedChapterRowOfThePlayListWindowPlaysIt) {
 
 // --- Every seek and chapter command shows where it went at once, also on a paused disc. ---
 
-void GotoNineSeconds(win32::HWND, std::int32_t, std::int64_t, std::int32_t, std::int64_t* Seconds,
-                     std::uint8_t* Cancelled) {
-    *Seconds = 9;
+void GotoThreeSeconds(win32::HWND, std::int32_t, std::int64_t, std::int32_t, std::int64_t* Seconds,
+                      std::uint8_t* Cancelled) {
+    *Seconds = 3;
     *Cancelled = 0;
 }
 
@@ -460,11 +462,14 @@ void PrintTo(const DvdSeekWay& Way, std::ostream* Out) {
     *Out << Way.name;
 }
 
+// Jumps of 2 s: they land inside a chapter, away from its start.
 class DvdSeekShownAtOnce : public DvdCommands, public ::testing::WithParamInterface<DvdSeekWay> {
 protected:
     void SetUp() override {
         DvdCommands::SetUp();
-        GotoMediaForm = &GotoNineSeconds;
+        WriteIni(DefaultsWith("QuickOnce", "2",
+                              DefaultsWith("SlowOnce", "2", DefaultsWith("WhileOpenMedia", "2"))));
+        GotoMediaForm = &GotoThreeSeconds;
         forms::Application().SetHandle(form->Handle());
     }
     void TearDown() override {
@@ -472,10 +477,28 @@ protected:
         forms::Application().SetHandle(nullptr);
         GotoMediaForm = &CreateGotoMediaForm;
     }
+    // The time the picture in the panel carries, once it stands still.
+    std::optional<double> StandingPictureTime() {
+        std::optional<double> last, now;
+        WaitUntil(
+            [&] {
+                last = now;
+                testing_support::Pump(200ms);
+                const QImage picture = form->Video_P->grab().toImage();
+                now = testing_support::DvdPictureTime([&](int X, int Y) {
+                    const win32::POINT at = InPanel(X, Y);
+                    return static_cast<unsigned>(picture.pixel(at.x, at.y));
+                });
+                return now && last && *now == *last;
+            },
+            10s);
+        return now;
+    }
 };
 
 // Title 1 (12 s in chapters from 0, 4 and 8 s) paused in chapter 2 at 5 s, that time shown: no tick runs
-// while it is paused (nor before the check, for the way that plays it on).
+// while it is paused (nor before the check, for the way that plays it on). What the window shows is the place
+// the command went to, as the navigator tells it, and as the picture shows it once it stands there.
 TEST_P(DvdSeekShownAtOnce, WhilePaused) {
     chosenFolder = DiscParent();
     form->pOpendvddirectory->Click();
@@ -493,13 +516,22 @@ TEST_P(DvdSeekShownAtOnce, WhilePaused) {
     GetParam().seek(*form);
     const std::int64_t now = GetDvdPositionSeconds(h, m, s);
     ASSERT_NE(now, before) << "the command went nowhere";
-    EXPECT_EQ(form->Time_L->Caption(), HmsText(h, m, s) + " / 0:00:12");
+    const std::string shown = form->Time_L->Caption();
+    EXPECT_EQ(shown, HmsText(h, m, s) + " / 0:00:12");
     const int span = form->VideoPro_XI->Width() - form->VideoBar_XI->Width();
     EXPECT_EQ(form->VideoBar_XI->Left() - form->VideoPro_XI->Left(), KnobOffsetFor(now, 12, span));
     EXPECT_EQ(form->PositionSeconds, now) << "the position a close keeps";
     EXPECT_EQ(State.DvdChapterIndex, CurrentChapterIndex());
     EXPECT_EQ(form->Next_XI->Enabled(), State.DvdChapterIndex < 3) << "no chapter after the last";
     EXPECT_EQ(State.IsPaused, !GetParam().plays);
+    if (GetParam().plays)
+        return;
+    // A search lands at the start of the group of pictures that holds its time (0.6 s on this disc).
+    const std::optional<double> picture = StandingPictureTime();
+    ASSERT_TRUE(picture) << "no picture of the title stands in the panel";
+    EXPECT_LT(std::abs(static_cast<double>(now) - *picture), 1.0)
+        << shown << " over the picture of " << *picture;
+    EXPECT_EQ(form->Time_L->Caption(), shown);
 }
 
 void CtrlKey(TestMainForm& Form, Qt::Key Key) {
@@ -521,7 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DvdSeekWay{"GotoItem", [](TestMainForm& F) { F.pGoto->Click(); }},
                       DvdSeekWay{"PositionStrip",
                                  [](TestMainForm& F) {
-                                     const int x = (F.VideoPro_XI->Width() - F.VideoBar_XI->Width()) * 3 / 4;
+                                     const int x = (F.VideoPro_XI->Width() - F.VideoBar_XI->Width()) / 4;
                                      QTest::mouseClick(F.VideoPro_XI, Qt::LeftButton, {}, QPoint(x, 2));
                                  }}),
     testing_support::CaseName());
