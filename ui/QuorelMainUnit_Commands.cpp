@@ -216,6 +216,7 @@ void TQuorelMain_Form::FrameStepCommand() {
         ShowPausedState();
         RefreshButtonBitmaps();
     }
+    ShowPosition(); // the frame's time: paused, no tick shows it
 }
 
 void TQuorelMain_Form::pSingleframestepClick(TObject*) {

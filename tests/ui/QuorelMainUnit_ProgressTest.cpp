@@ -621,6 +621,28 @@ INSTANTIATE_TEST_SUITE_P(
                       SeekWay{"GotoItemOnAPair", true, [](TestMainForm& F) { F.pGoto->Click(); }}),
     testing_support::CaseName());
 
+// A frame step of a paused file just before a second's end shows the next second.
+TEST_F(ProgressTickTest, AFrameStepShowsTheTimeOfTheFrameItShows) {
+    chosenFiles = {ui_testing::LongClip()};
+    form->OpenFileDialog();
+    ASSERT_TRUE(State.IsPlaying);
+    form->PauseCommand();
+    std::int64_t almost = 2 * Second - Second / 100;
+    State.MediaSeeking->SetPositions(&almost, dshow::AM_SEEKING_AbsolutePositioning, nullptr,
+                                     dshow::AM_SEEKING_NoPositioning);
+    form->Ctrl_TTimer(nullptr);
+    ASSERT_EQ(form->Time_L->Caption(), "0:00:01 / 0:00:10");
+    const int before = KnobOffset();
+    form->pNextframe->Click();
+    std::int64_t current = 0;
+    State.MediaSeeking->GetCurrentPosition(&current);
+    ASSERT_GE(current, 2 * Second);
+    EXPECT_EQ(form->Time_L->Caption(), "0:00:02 / 0:00:10");
+    EXPECT_GE(KnobOffset(), before);
+    EXPECT_EQ(form->PositionSeconds, 2);
+    EXPECT_TRUE(State.IsPaused);
+}
+
 // --- The continuations at the end of a medium, through real opens. ---
 
 // What the play-list window is told at each continuation, with what plays at that moment.
