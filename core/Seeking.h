@@ -14,7 +14,7 @@
 
 // Knob seeks to the fraction Pos / Max of the medium; TimeLabel shows the time and the total. They act only
 // while a medium plays or is paused, between progress ticks (PositionReady), and not for a knob without
-// travel (Max 0 or less). The media seek shows the position from before the seek, the others the target.
+// travel (Max 0 or less). Each writes its target into TimeLabel.
 void SeekMediaBySlider(int Pos, int Max, forms::TLabel& TimeLabel);
 void SeekAudioBySlider(int Pos, int Max, forms::TLabel& TimeLabel);
 void SeekDvdBySlider(int Pos, int Max, forms::TLabel& TimeLabel);

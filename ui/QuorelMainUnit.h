@@ -389,6 +389,10 @@ public:
     void PlayNextEntry();
     void PlayRandomEntry();
     void UpdatePositionKnob();
+    // Shows where what plays stands now, as a tick does but without looking for its end: the position knob
+    // and the time text (an audio file's lyrics with them; a DVD title's chapter and chapter buttons). A
+    // paused medium has no tick, so every seek command shows its new place so.
+    void ShowPosition();
     void SeekFromPositionKnob();
     void VideoBar_XIMouseMove(forms::TObject* Sender, forms::TShiftState Shift, int X, int Y);
     void VideoPro_XIMouseDown(forms::TObject* Sender, forms::TMouseButton Button, forms::TShiftState Shift,
@@ -627,6 +631,15 @@ private:
     void PlayEntryAtIndex();
     // True when the medium now plays.
     bool OpenContinuation();
+    // The ticks' display of where a medium stands, shared with ShowPosition. A graph medium (a file or a
+    // pair): its position and stop position read into Current and Stop, the knob, the time text (with the
+    // length a stream tells late) and PositionSeconds; true when the graph told its stop position.
+    bool ShowGraphPosition(std::int64_t& Current, std::int64_t& Stop);
+    // An audio file at Bytes of its stream: the lyrics step, the knob, the time text, AudioPositionSeconds.
+    void ShowAudioPosition(std::uint64_t Bytes);
+    // A DVD title: the position, chapter and title length read from the navigator, the time text, the knob,
+    // the chapter buttons and menu items.
+    void ShowDvdTitle();
     // Knob at Offset pixels from the track's start (the fill 4 pixels further), or back at the start.
     void PlacePositionKnob(int Offset);
     void ResetPositionKnob();

@@ -216,6 +216,7 @@ void TQuorelMain_Form::FrameStepCommand() {
         ShowPausedState();
         RefreshButtonBitmaps();
     }
+    ShowPosition(); // the frame's time: paused, no tick shows it
 }
 
 void TQuorelMain_Form::pSingleframestepClick(TObject*) {
@@ -234,19 +235,26 @@ void TQuorelMain_Form::pPlayNextClick(TObject*) {
     PlayNextCommand();
 }
 
+// The seeks show where they went at once: a paused medium has no tick that would.
 void TQuorelMain_Form::pGotoClick(TObject*) {
-    if (State.IsPlaying)
-        ShowGotoDialog(Application().Handle());
+    if (!State.IsPlaying)
+        return;
+    ShowGotoDialog(Application().Handle());
+    ShowPosition();
 }
 
 void TQuorelMain_Form::pForwardClick(TObject*) {
-    if (State.IsPlaying)
-        Jump(1);
+    if (!State.IsPlaying)
+        return;
+    Jump(1);
+    ShowPosition();
 }
 
 void TQuorelMain_Form::pBackwardClick(TObject*) {
-    if (State.IsPlaying)
-        Jump(2);
+    if (!State.IsPlaying)
+        return;
+    Jump(2);
+    ShowPosition();
 }
 
 void TQuorelMain_Form::RateCommand(bool Faster) {

@@ -98,11 +98,14 @@ void TQuorelMain_Form::pOpendvddirectoryClick(TObject*) {
 
 // --- The DVD navigation items. ---
 
+// A chapter shows its time at once, also on a paused disc, which has no tick.
 void TQuorelMain_Form::pPreviouschapterClick(TObject*) {
     DvdPreviousChapter();
+    ShowPosition();
 }
 void TQuorelMain_Form::pNextchapterClick(TObject*) {
     DvdNextChapter();
+    ShowPosition();
 }
 void TQuorelMain_Form::pMainmenuClick(TObject*) {
     ShowDiscMenu(2);

@@ -284,6 +284,7 @@ void TQuorelMain_Form::Lrc_LMouseUp(TObject*, TMouseButton Button, TShiftState, 
         State.BassStream,
         bass::BASS_ChannelSeconds2Bytes(State.BassStream, static_cast<double>(LrcSeekSeconds)),
         bass::BASS_POS_BYTE);
+    ShowPosition(); // also while paused, when no tick shows it
 }
 
 void TQuorelMain_Form::BeginLyricsDrag(int Y) {

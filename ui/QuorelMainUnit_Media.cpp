@@ -233,6 +233,7 @@ void TQuorelMain_Form::PlayDvdChapterFromList(const std::string& Text) {
         Ctrl_T->SetEnabled(true);
     State.PlayRate = 1.0;
     Status_L->SetCaption("播放中");
+    ShowPosition();
 }
 
 void TQuorelMain_Form::OpenDvdAndPlayChapter(const std::string& Text) {
@@ -494,6 +495,7 @@ void TQuorelMain_Form::PlayPreviousCommand() {
         break;
     case PlayTypes::Dvd:
         DvdPreviousChapter();
+        ShowPosition(); // a paused disc has no tick
         break;
     default:
         break;
@@ -511,6 +513,7 @@ void TQuorelMain_Form::PlayNextCommand() {
         break;
     case PlayTypes::Dvd:
         DvdNextChapter();
+        ShowPosition();
         break;
     default:
         break;

@@ -240,21 +240,7 @@ void TQuorelMain_Form::VideoTick() {
     State.PositionReady = false;
     std::int64_t current = 0;
     std::int64_t stop = 0;
-    State.MediaSeeking->GetCurrentPosition(&current);
-    // A stream whose length was not known when it opened (a bare stream, or a length its file gave late)
-    // plays on without one, and shows the length it tells once it tells one.
-    const bool stopTold = com::SUCCEEDED(State.MediaSeeking->GetStopPosition(&stop));
-    if (stopTold && stop > 0 && State.MediaDuration <= 0) {
-        std::int64_t h = 0, m = 0, s = 0;
-        RefTimeToHms(h, m, s, stop);
-        State.VideoTimeText = HmsText(h, m, s);
-    }
-    if (stop > 0)
-        PlacePositionKnob(KnobOffsetFor(current, stop, SpanOf(VideoPro_XI, VideoBar_XI)));
-    std::int64_t h = 0, m = 0, s = 0;
-    RefTimeToHms(h, m, s, current);
-    ShowProgressTime(h, m, s, State.VideoTimeText);
-    PositionSeconds = h * 3600 + m * 60 + s;
+    const bool stopTold = ShowGraphPosition(current, stop);
     if (stopTold && GraphMediumAtEnd(current, stop)) {
         AllowScreenSaver();
         // A graph with nothing to play (stop 0) never played: it is stopped, not opened again.
@@ -265,6 +251,25 @@ void TQuorelMain_Form::VideoTick() {
 
 void TQuorelMain_Form::PipTick() {
     VideoTick();
+}
+
+bool TQuorelMain_Form::ShowGraphPosition(std::int64_t& Current, std::int64_t& Stop) {
+    State.MediaSeeking->GetCurrentPosition(&Current);
+    // A stream whose length was not known when it opened (a bare stream, or a length its file gave late)
+    // plays on without one, and shows the length it tells once it tells one.
+    const bool stopTold = com::SUCCEEDED(State.MediaSeeking->GetStopPosition(&Stop));
+    if (stopTold && Stop > 0 && State.MediaDuration <= 0) {
+        std::int64_t h = 0, m = 0, s = 0;
+        RefTimeToHms(h, m, s, Stop);
+        State.VideoTimeText = HmsText(h, m, s);
+    }
+    if (Stop > 0)
+        PlacePositionKnob(KnobOffsetFor(Current, Stop, SpanOf(VideoPro_XI, VideoBar_XI)));
+    std::int64_t h = 0, m = 0, s = 0;
+    RefTimeToHms(h, m, s, Current);
+    ShowProgressTime(h, m, s, State.VideoTimeText);
+    PositionSeconds = h * 3600 + m * 60 + s;
+    return stopTold;
 }
 
 void TQuorelMain_Form::AudioTick() {
@@ -279,7 +284,16 @@ void TQuorelMain_Form::AudioTick() {
         bytes < quietAudio_.to)
         return;
     State.PositionReady = false;
-    const double p = std::max(bass::BASS_ChannelBytes2Seconds(State.BassStream, bytes), 0.0);
+    ShowAudioPosition(bytes);
+    // The end is the stream's own end, not the rounded seconds, which reach the length up to half a second
+    // before the last sample. A stream without length never played.
+    if (AudioStreamEnded())
+        EndOfMedium(State.AudioLength > 0.0);
+    State.PositionReady = true;
+}
+
+void TQuorelMain_Form::ShowAudioPosition(std::uint64_t Bytes) {
+    const double p = std::max(bass::BASS_ChannelBytes2Seconds(State.BassStream, Bytes), 0.0);
     const double p2 = TwoDecimals(p);
     // Ties to even, as the length was rounded.
     const auto r = static_cast<std::int64_t>(std::nearbyint(p));
@@ -292,17 +306,12 @@ void TQuorelMain_Form::AudioTick() {
     ShowProgressTime(h, m, s, State.AudioTimeText);
     AudioPositionSeconds = r;
     // Quiet until the position rounds to the next second, or moves back (a seek), and never past the end.
-    if (bytes != static_cast<bass::QWORD>(-1)) {
+    if (Bytes != static_cast<bass::QWORD>(-1)) {
         const bass::QWORD length = bass::BASS_ChannelGetLength(State.BassStream, bass::BASS_POS_BYTE);
         const bass::QWORD nextSecond =
             bass::BASS_ChannelSeconds2Bytes(State.BassStream, static_cast<double>(r) + 0.5);
-        quietAudio_ = {State.BassStream, bytes, std::min(nextSecond, length)};
+        quietAudio_ = {State.BassStream, Bytes, std::min(nextSecond, length)};
     }
-    // The end is the stream's own end, not the rounded seconds, which reach the length up to half a second
-    // before the last sample. A stream without length never played.
-    if (AudioStreamEnded())
-        EndOfMedium(State.AudioLength > 0.0);
-    State.PositionReady = true;
 }
 
 void TQuorelMain_Form::DvdTick() {
@@ -353,6 +362,11 @@ void TQuorelMain_Form::DvdTick() {
     if (State.DvdDomain != DvdDomains::Title)
         return; // 5. first play or unknown: a later tick reaches a menu or a title
     // 4. A title.
+    ShowDvdTitle();
+    State.PositionReady = true;
+}
+
+void TQuorelMain_Form::ShowDvdTitle() {
     if (Status_L->Caption() == "播放菜单")
         Status_L->SetCaption("播放中");
     std::int64_t h = 0, m = 0, s = 0;
@@ -380,7 +394,31 @@ void TQuorelMain_Form::DvdTick() {
         RefreshButtonBitmaps();
         State.LastRefreshedChapterIndex = State.DvdChapterIndex;
     }
-    State.PositionReady = true;
+}
+
+void TQuorelMain_Form::ShowPosition() {
+    if (!State.IsPlaying)
+        return;
+    switch (State.PlayType) {
+    case PlayTypes::MediaFile:
+    case PlayTypes::Pip:
+        if (State.MediaSeeking && State.MediaControl) {
+            std::int64_t current = 0;
+            std::int64_t stop = 0;
+            ShowGraphPosition(current, stop);
+        }
+        break;
+    case PlayTypes::Audio:
+        ShowAudioPosition(bass::BASS_ChannelGetPosition(State.BassStream, bass::BASS_POS_BYTE));
+        break;
+    case PlayTypes::Dvd:
+        // A menu has no time; the tick shows it.
+        if (State.MediaSeeking && State.MediaControl && GetDvdDomain() == DvdDomains::Title)
+            ShowDvdTitle();
+        break;
+    default:
+        break;
+    }
 }
 
 void TQuorelMain_Form::EndOfMedium(bool Played) {
@@ -529,6 +567,9 @@ void TQuorelMain_Form::SeekFromPositionKnob() {
     default:
         break;
     }
+    // The seek wrote its target; where the medium now stands may differ (a DVD goes to the nearest place it
+    // can start from), and a paused medium has no tick that would show it.
+    ShowPosition();
 }
 
 void TQuorelMain_Form::VideoBar_XIMouseMove(TObject*, TShiftState Shift, int X, int) {

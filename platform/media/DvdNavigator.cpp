@@ -30,6 +30,9 @@ constexpr std::int64_t ClockStep = TicksPerSecond / 2;
 // How far back a title's subpicture packs are held for a stream chosen later: more than the pipeline reads
 // ahead, and more than a subpicture stands on the screen.
 constexpr std::int64_t SubpictureHoldTime = 30 * TicksPerSecond;
+// How long a search for a time waits for the disc to be read where it went (a few milliseconds from a disc
+// folder): a drive that spins up is not waited for.
+constexpr auto SearchLandingWait = std::chrono::milliseconds(500);
 
 // libdvdread and libdvdnav speak on stderr about every disc ("Couldn't find device name", the region, the
 // missing decryption library); what matters comes back in results.
@@ -431,6 +434,10 @@ void DvdNavigator::NoteUnit(const pci_t& Pci, std::int64_t NavScr) {
     }
     expectedNext_ = Wrap(end + offset_);
 
+    if (searchedTime_) {
+        searchedTime_.reset(); // the unit tells where the disc is
+        changed_.notify_all();
+    }
     auto unit = std::make_unique<Unit>();
     unit->start = Wrap(start + offset_);
     unit->end = expectedNext_;
@@ -763,7 +770,8 @@ DvdScreen DvdNavigator::ReadScreen() const {
         screen.Title = screen.domain == DvdScreen::Domain::Title ? title : 0;
         screen.Chapter = part;
         if (screen.domain == DvdScreen::Domain::Title)
-            screen.Time = std::max<std::int64_t>(dvdnav_get_current_time(nav_), 0);
+            screen.Time =
+                searchedTime_ ? *searchedTime_ : std::max<std::int64_t>(dvdnav_get_current_time(nav_), 0);
     }
     // A title's set is known from the title at once, before the stream says the set changed.
     if (const DvdTitleFacts* facts = Title(screen.Title))
@@ -866,17 +874,31 @@ int DvdNavigator::ButtonAt(int X, int Y) const {
 
 // --- Commands -----------------------------------------------------------------------------------------
 
+// Until the disc is read at the place searched, the library tells only the start of its cell there: the time
+// searched stands for it (a paused disc shows the place it went to at once, not its chapter's start).
+bool DvdNavigator::TimeSearch(std::int64_t Time) {
+    Time = std::max<std::int64_t>(Time, 0);
+    if (dvdnav_time_search(nav_, static_cast<std::uint64_t>(Time)) != DVDNAV_STATUS_OK)
+        return false;
+    searchedTime_ = Time;
+    return true;
+}
+
 // A command that moves the disc elsewhere. When it fails the disc was not moved, but the pipeline was
 // flushed all the same: the disc goes back to what was on the screen (the time in a title, the start of a
 // menu), so that nothing read ahead is skipped.
 bool DvdNavigator::Jump(const std::function<bool()>& Command) {
     const DvdScreen before = Screen();
     const std::function<bool()> command = [&] {
+        {
+            std::lock_guard lock(mutex_);
+            searchedTime_.reset();
+        }
         const bool done = Command();
         if (!done) {
             std::lock_guard lock(mutex_);
             if (before.domain == DvdScreen::Domain::Title)
-                dvdnav_time_search(nav_, static_cast<std::uint64_t>(std::max<std::int64_t>(before.Time, 0)));
+                TimeSearch(before.Time);
             else if (before.domain == DvdScreen::Domain::ManagerMenu ||
                      before.domain == DvdScreen::Domain::TitleSetMenu)
                 dvdnav_top_pg_search(nav_); // a search cannot leave a still picture
@@ -905,7 +927,7 @@ bool DvdNavigator::ShowMenu(int MenuId) {
         std::lock_guard lock(mutex_);
         Notify();
         if (shown.domain == DvdScreen::Domain::Title)
-            dvdnav_time_search(nav_, static_cast<std::uint64_t>(std::max<std::int64_t>(shown.Time, 0)));
+            TimeSearch(shown.Time);
         return dvdnav_menu_call(nav_, static_cast<DVDMenuID_t>(MenuId)) == DVDNAV_STATUS_OK;
     });
 }
@@ -961,11 +983,17 @@ bool DvdNavigator::PlayAtTime(std::int64_t Time) {
     if (screen.domain != DvdScreen::Domain::Title || title == nullptr || Time < 0 ||
         (title->Length > 0 && Time >= title->Length))
         return false;
-    return Jump([&] {
-        std::lock_guard lock(mutex_);
-        Notify();
-        return dvdnav_time_search(nav_, static_cast<std::uint64_t>(Time)) == DVDNAV_STATUS_OK;
-    });
+    if (!Jump([&] {
+            std::lock_guard lock(mutex_);
+            Notify();
+            return TimeSearch(Time);
+        }))
+        return false;
+    // The search goes to the start of the group of pictures that holds the time, which only the disc tells:
+    // the place it went to is told once the first unit there is read.
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, SearchLandingWait, [&] { return !searchedTime_; });
+    return true;
 }
 
 // A rate is the pipeline's: the new run's segment carries it, and the disc goes on from the picture shown.
@@ -984,7 +1012,7 @@ bool DvdNavigator::SetRate(double Rate) {
         std::lock_guard lock(mutex_);
         Notify();
         rate_ = Rate;
-        dvdnav_time_search(nav_, static_cast<std::uint64_t>(std::max<std::int64_t>(screen.Time, 0)));
+        TimeSearch(screen.Time);
         return true;
     });
 }

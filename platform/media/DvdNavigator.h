@@ -183,6 +183,8 @@ private:
     DvdScreen::Domain ReadDomain() const;
     std::optional<std::int64_t> PlaybackPosition() const;
     bool RunVmCommand(const std::array<std::uint8_t, 8>& Bytes);
+    // A search of the title playing for Time (90 kHz ticks), with the lock held.
+    bool TimeSearch(std::int64_t Time);
     void ApplyPendingStreams(int TitleSet);
     void HoldSubpicture(const std::array<std::uint8_t, 2048>& Pack, std::size_t StreamByte, int Stream);
     void SendSubpicturesAgain();
@@ -213,6 +215,7 @@ private:
     std::optional<std::int64_t> lastScr_; // the clock reference of the last pack passed on
     std::deque<DvdStep> queued_;          // steps made ahead, passed on before anything is read
     std::deque<std::unique_ptr<Unit>> units_;
+    std::optional<std::int64_t> searchedTime_; // where the last search went, until its first unit is read
 
     // Streams passed on (physical numbers; -1 none) and what the overlay was told.
     int audioStream_ = 0;

@@ -16,6 +16,7 @@
 #include "tests/support/MediaFixtures.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowMap.h"
 #include "tests/support/XScreen.h"
 #include "tests/support/XvfbDisplay.h"
 
@@ -33,10 +34,13 @@ protected:
                                    clip);
     }
     void Start(std::initializer_list<std::pair<const char*, const char*>> Settings,
-               const std::vector<std::string>& Arguments) {
+               const std::vector<std::string>& Arguments, bool WithMap = false) {
         testing_support::WriteFile(run.File("Ini/Default.ini"), testing_support::DefaultsWith(Settings));
-        run.Start(Arguments,
-                  {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "QUOREL_PLAY_STATE=" + stateFile});
+        std::vector<std::string> environment{"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb",
+                                             "QUOREL_PLAY_STATE=" + stateFile};
+        if (WithMap)
+            environment.push_back("QUOREL_WINDOW_MAP=" + map.Path());
+        run.Start(Arguments, environment);
     }
     // What the player says it is doing.
     std::map<std::string, std::string> PlayState() const {
@@ -86,6 +90,7 @@ protected:
     ProgramRun run;
     const std::string clip = run.File("clip.mp4");
     const std::string stateFile = run.File("state.txt");
+    testing_support::WindowMap map{run.File("map.txt")};
 };
 
 // The default keys reach their commands: Space pauses and resumes, Ctrl+Right jumps on by [Play] QuickOnce
@@ -109,6 +114,69 @@ TEST_F(Keyboard, ShortcutKeysPauseJumpAndSwitchFullScreen) {
     Keys("Return");
     EXPECT_TRUE(WaitForState([&](auto& s) { return s["fullscreen"] == "0"; })) << Diagnosis();
     EXPECT_TRUE(WaitForState([&](auto& s) { return Playing(s); })) << Diagnosis();
+    EXPECT_EQ(run.Close(), 0) << run.ErrorOutput();
+}
+
+// Paused, nothing ticks: the jumps and the go-to dialog show the time they went to and move the knob
+// themselves. What the window shows is read from its map: the time text and the knob's place.
+TEST_F(Keyboard, PausedTheJumpsAndTheGotoDialogShowTheNewTimeAndMoveTheKnob) {
+    Start({{"QuickOnce", "4"}, {"SlowOnce", "4"}}, {clip}, true);
+    ASSERT_TRUE(WaitForState([&](auto& s) { return Playing(s) && Seconds(s) >= 2; })) << Diagnosis();
+    Keys("space");
+    ASSERT_TRUE(WaitForState([&](auto& s) { return s["paused"] == "1"; })) << Diagnosis();
+    const int pausedAt = Position();
+    ASSERT_LE(pausedAt, 4) << "room for a jump of 4 s before the go-to's 9 s";
+    struct Shown {
+        std::string time;
+        int knob = -1;
+    };
+    const auto shown = [&] {
+        const auto time = map.Find("QuorelMain_Form", "Time_L");
+        const auto knob = map.Find("QuorelMain_Form", "VideoBar_XI");
+        return Shown{time ? time->text : "", knob ? knob->x : -1};
+    };
+    const auto timeText = [](int Seconds) { return "0:00:0" + std::to_string(Seconds) + " / 0:00:10"; };
+    // The map is written every 100 ms: a second is plenty for "at once".
+    const auto showsAtOnce = [&](int Seconds, const std::function<bool(int)>& KnobMoved) {
+        return run.WaitFor([&] { return shown().time == timeText(Seconds) && KnobMoved(shown().knob); }, 1s);
+    };
+    ASSERT_TRUE(run.WaitFor([&] { return !shown().time.empty(); }, 5s)) << Diagnosis();
+    std::this_thread::sleep_for(300ms);
+    const Shown paused = shown();
+    ASSERT_GE(paused.knob, 0);
+
+    Keys("ctrl+Right");
+    ASSERT_TRUE(WaitForState([&](auto& s) { return Seconds(s) == pausedAt + 4; })) << Diagnosis();
+    EXPECT_TRUE(showsAtOnce(pausedAt + 4, [&](int Knob) { return Knob > paused.knob; }))
+        << shown().time << " " << shown().knob << " / " << paused.knob;
+    const Shown forward = shown();
+
+    Keys("ctrl+Left");
+    ASSERT_TRUE(WaitForState([&](auto& s) { return Seconds(s) == pausedAt; })) << Diagnosis();
+    EXPECT_TRUE(showsAtOnce(pausedAt, [&](int Knob) { return Knob < forward.knob; }))
+        << shown().time << " " << shown().knob << " / " << forward.knob;
+    const Shown back = shown();
+
+    // The go-to dialog, its seconds typed in and its OK button clicked.
+    Keys("ctrl+g");
+    ASSERT_TRUE(WaitForState([&](auto& s) { return s["modal"] == "转到..."; })) << Diagnosis();
+    std::optional<testing_support::MappedControl> seconds, ok;
+    ASSERT_TRUE(run.WaitFor(
+        [&] {
+            seconds = map.Find("Goto_Form", "Second_E");
+            ok = map.Find("Goto_Form", "OK_Btn");
+            return seconds && ok;
+        },
+        5s));
+    ASSERT_TRUE(testing_support::XdoTool(display.Name(), {"mousemove", std::to_string(seconds->CentreX()),
+                                                          std::to_string(seconds->CentreY()), "click", "1"}));
+    Keys("ctrl+a BackSpace 9");
+    ASSERT_TRUE(run.WaitFor([&] { return map.Find("Goto_Form", "Second_E")->text == "9"; }, 5s));
+    ASSERT_TRUE(testing_support::ClickAt(display.Name(), ok->CentreX(), ok->CentreY()));
+    ASSERT_TRUE(WaitForState([&](auto& s) { return s["modal"].empty() && Seconds(s) == 9; })) << Diagnosis();
+    EXPECT_TRUE(showsAtOnce(9, [&](int Knob) { return Knob > back.knob && Knob > forward.knob; }))
+        << shown().time << " " << shown().knob << " / " << forward.knob;
+    EXPECT_EQ(PlayState()["paused"], "1");
     EXPECT_EQ(run.Close(), 0) << run.ErrorOutput();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A media graph that answers at once with what the test sets: the position, the stop position, and the
-// seeks and stops asked for. It stands where an open leaves the graph's seeking and control interfaces.
+// A media graph that answers at once with what the test sets: the position (an absolute seek moves it), the
+// stop position, and the seeks and stops asked for. It stands where an open leaves the graph's seeking and
+// control interfaces.
 
 #include <cstdint>
 #include <vector>
@@ -30,8 +31,13 @@ public:
     }
     dshow::HRESULT SetPositions(dshow::LONGLONG* Current, dshow::DWORD CurrentFlags, dshow::LONGLONG*,
                                 dshow::DWORD) override {
-        if (Current != nullptr && CurrentFlags != dshow::AM_SEEKING_NoPositioning)
+        if (Current != nullptr && CurrentFlags != dshow::AM_SEEKING_NoPositioning) {
             seeks.push_back(*Current);
+            // There at once, as a graph is once it has prerolled at the new place.
+            if ((CurrentFlags & dshow::AM_SEEKING_PositioningBitsMask) ==
+                dshow::AM_SEEKING_AbsolutePositioning)
+                current = *Current;
+        }
         return com::S_OK;
     }
     dshow::HRESULT SetRate(double Rate) override {

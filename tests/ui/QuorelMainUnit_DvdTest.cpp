@@ -2,15 +2,19 @@
 // and the DVD tick, on the authored disc.
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <QRadioButton>
 #include <QTest>
 
+#include "core/DialogLaunchers.h"
 #include "core/DvdGraph.h"
 #include "core/DvdNavigation.h"
 #include "core/PlaybackState.h"
+#include "core/shared/TimeSplit.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/win32/Drives.h"
 #include "platform/win32/Power.h"
@@ -20,6 +24,7 @@
 #include "tests/support/WhileModal.h"
 #include "tests/ui/MainFormFixture.h"
 #include "ui/ListForm.h"
+#include "ui/QuorelMainUnit_Progress.h"
 #include "ui/SelHardDiskDvdForm.h"
 
 namespace ui_testing {
@@ -439,6 +444,119 @@ TEST_F(DvdCommands, TheDoubleClickedChapterRowOfThePlayListWindowPlaysIt) {
         10s));
     EXPECT_TRUE(boxes.empty());
 }
+
+// --- Every seek and chapter command shows where it went at once, also on a paused disc. ---
+
+void GotoThreeSeconds(win32::HWND, std::int32_t, std::int64_t, std::int32_t, std::int64_t* Seconds,
+                      std::uint8_t* Cancelled) {
+    *Seconds = 3;
+    *Cancelled = 0;
+}
+
+struct DvdSeekWay {
+    const char* name;
+    std::function<void(TestMainForm&)> seek;
+    bool plays = false; // the command plays a paused disc on
+};
+void PrintTo(const DvdSeekWay& Way, std::ostream* Out) {
+    *Out << Way.name;
+}
+
+// Jumps of 2 s: they land inside a chapter, away from its start.
+class DvdSeekShownAtOnce : public DvdCommands, public ::testing::WithParamInterface<DvdSeekWay> {
+protected:
+    void SetUp() override {
+        DvdCommands::SetUp();
+        WriteIni(DefaultsWith("QuickOnce", "2",
+                              DefaultsWith("SlowOnce", "2", DefaultsWith("WhileOpenMedia", "2"))));
+        GotoMediaForm = &GotoThreeSeconds;
+        forms::Application().SetHandle(form->Handle());
+    }
+    void TearDown() override {
+        DvdCommands::TearDown();
+        forms::Application().SetHandle(nullptr);
+        GotoMediaForm = &CreateGotoMediaForm;
+    }
+    // The time the picture in the panel carries, once it stands still.
+    std::optional<double> StandingPictureTime() {
+        std::optional<double> last, now;
+        WaitUntil(
+            [&] {
+                last = now;
+                testing_support::Pump(200ms);
+                const QImage picture = form->Video_P->grab().toImage();
+                now = testing_support::DvdPictureTime([&](int X, int Y) {
+                    const win32::POINT at = InPanel(X, Y);
+                    return static_cast<unsigned>(picture.pixel(at.x, at.y));
+                });
+                return now && last && *now == *last;
+            },
+            10s);
+        return now;
+    }
+};
+
+// Title 1 (12 s in chapters from 0, 4 and 8 s) paused in chapter 2 at 5 s, that time shown: no tick runs
+// while it is paused (nor before the check, for the way that plays it on). What the window shows is the place
+// the command went to, as the navigator tells it, and as the picture shows it once it stands there.
+TEST_P(DvdSeekShownAtOnce, WhilePaused) {
+    chosenFolder = DiscParent();
+    form->pOpendvddirectory->Click();
+    ASSERT_EQ(State.PlayType, PlayTypes::Dvd);
+    form->PlayDvdChapterFromList("2. Chapter2(1-2)");
+    ASSERT_TRUE(WaitUntil([&] { return form->Time_L->Caption() == "0:00:05 / 0:00:12"; }, 10s))
+        << form->Time_L->Caption();
+    form->PlayPauseCommand();
+    ASSERT_TRUE(State.IsPaused);
+    form->Ctrl_TTimer(nullptr);
+    std::int64_t h = 0, m = 0, s = 0;
+    const std::int64_t before = GetDvdPositionSeconds(h, m, s);
+    ASSERT_EQ(form->Time_L->Caption(), HmsText(h, m, s) + " / 0:00:12");
+
+    GetParam().seek(*form);
+    const std::int64_t now = GetDvdPositionSeconds(h, m, s);
+    ASSERT_NE(now, before) << "the command went nowhere";
+    const std::string shown = form->Time_L->Caption();
+    EXPECT_EQ(shown, HmsText(h, m, s) + " / 0:00:12");
+    const int span = form->VideoPro_XI->Width() - form->VideoBar_XI->Width();
+    EXPECT_EQ(form->VideoBar_XI->Left() - form->VideoPro_XI->Left(), KnobOffsetFor(now, 12, span));
+    EXPECT_EQ(form->PositionSeconds, now) << "the position a close keeps";
+    EXPECT_EQ(State.DvdChapterIndex, CurrentChapterIndex());
+    EXPECT_EQ(form->Next_XI->Enabled(), State.DvdChapterIndex < 3) << "no chapter after the last";
+    EXPECT_EQ(State.IsPaused, !GetParam().plays);
+    if (GetParam().plays)
+        return;
+    // A search lands at the start of the group of pictures that holds its time (0.6 s on this disc).
+    const std::optional<double> picture = StandingPictureTime();
+    ASSERT_TRUE(picture) << "no picture of the title stands in the panel";
+    EXPECT_LT(std::abs(static_cast<double>(now) - *picture), 1.0)
+        << shown << " over the picture of " << *picture;
+    EXPECT_EQ(form->Time_L->Caption(), shown);
+}
+
+void CtrlKey(TestMainForm& Form, Qt::Key Key) {
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    QTest::keyClick(&Form, Key, Qt::ControlModifier);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DvdSeekShownAtOnce,
+    ::testing::Values(DvdSeekWay{"NextChapterItem", [](TestMainForm& F) { F.pNextchapter->Click(); }},
+                      DvdSeekWay{"PreviousChapterItem", [](TestMainForm& F) { F.pPreviouschapter->Click(); }},
+                      DvdSeekWay{"NextButton", [](TestMainForm& F) { F.Next_XI->Click(); }},
+                      DvdSeekWay{"PreviousEntryItem", [](TestMainForm& F) { F.pPlayPrevious->Click(); }},
+                      DvdSeekWay{"ChapterRowOfThePlayList",
+                                 [](TestMainForm& F) { F.PlayDvdChapterFromList("3. Chapter3(1-3)"); }, true},
+                      DvdSeekWay{"ForwardKey", [](TestMainForm& F) { CtrlKey(F, Qt::Key_Right); }},
+                      DvdSeekWay{"BackwardItem", [](TestMainForm& F) { F.pBackward->Click(); }},
+                      DvdSeekWay{"GotoItem", [](TestMainForm& F) { F.pGoto->Click(); }},
+                      DvdSeekWay{"PositionStrip",
+                                 [](TestMainForm& F) {
+                                     const int x = (F.VideoPro_XI->Width() - F.VideoBar_XI->Width()) / 4;
+                                     QTest::mouseClick(F.VideoPro_XI, Qt::LeftButton, {}, QPoint(x, 2));
+                                 }}),
+    testing_support::CaseName());
 
 // The last session's title and time: the reopen goes on in that title at that time, not in title 1.
 TEST_F(DvdCommands, TheReopenResumesTheTitleThatWasPlaying) {

@@ -14,6 +14,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/ui/MainFormFixture.h"
 #include "ui/QuorelMainUnit_Lyrics.h"
+#include "ui/QuorelMainUnit_Progress.h"
 
 namespace {
 
@@ -429,6 +430,48 @@ TEST_F(LyricsDragTest, ReleasingTheLeftButtonSeeksAndScrollsOnOnlyWhilePlaying) 
     EXPECT_FALSE(form->ShowLrc_T->Enabled());
     EXPECT_NEAR(AudioPosition(), 3.0, 0.3);
 }
+
+// A seek of a paused song shows its new place at once, the lyrics with it: no tick runs while it is paused.
+struct PausedSeekCase {
+    const char* name;
+    bool lyricsDrag; // else a click on the position strip
+};
+void PrintTo(const PausedSeekCase& Case, std::ostream* Out) {
+    *Out << Case.name;
+}
+class PausedSongSeek : public LyricsDragTest, public ::testing::WithParamInterface<PausedSeekCase> {};
+
+TEST_P(PausedSongSeek, ShowsTheTimeTheKnobAndTheLineAtOnce) {
+    OpenSong();
+    form->PauseCommand();
+    ASSERT_TRUE(State.IsPaused);
+    form->Ctrl_TTimer(nullptr);
+    ASSERT_EQ(form->Time_L->Caption(), "0:00:00 / 0:00:10");
+    const int span = form->VideoPro_XI->Width() - form->VideoBar_XI->Width();
+    if (GetParam().lyricsDrag) {
+        form->Lrc_L->SetTop(Mid() - 2 * h); // "three", from 6 s
+        Drag(0, 100);
+        form->Lrc_LMouseUp(form->Lrc_L, mbLeft, 0, 10, 5);
+    } else {
+        // The knob's centre at three quarters of its travel: 7 s.
+        form->VideoPro_XIMouseDown(form->VideoPro_XI, mbLeft, ssLeft,
+                                   span * 3 / 4 + form->VideoBar_XI->Width() / 2, 2);
+    }
+    const std::int64_t seconds = std::lround(AudioPosition());
+    ASSERT_EQ(seconds, GetParam().lyricsDrag ? 6 : 7);
+    EXPECT_EQ(form->Time_L->Caption(), "0:00:0" + std::to_string(seconds) + " / 0:00:10");
+    EXPECT_EQ(form->VideoBar_XI->Left() - form->VideoPro_XI->Left(), KnobOffsetFor(seconds, 10, span));
+    EXPECT_EQ(form->AudioPositionSeconds, seconds) << "the position a close keeps";
+    EXPECT_EQ(form->LightLrc_L->Caption(), "three");
+    EXPECT_LE(form->Lrc_L->Top(), Mid() - 2 * h) << "the third line at the middle or past it";
+    EXPECT_TRUE(State.IsPaused);
+    EXPECT_FALSE(form->ShowLrc_T->Enabled()) << "the text stands with the song";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PausedSongSeek,
+                         ::testing::Values(PausedSeekCase{"LyricsDrag", true},
+                                           PausedSeekCase{"PositionStrip", false}),
+                         testing_support::CaseName());
 
 TEST_F(LyricsDragTest, TheMouseDragsBothLabels) {
     OpenSong();

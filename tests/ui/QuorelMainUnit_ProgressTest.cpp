@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "core/AudioPlayback.h"
+#include "core/DialogLaunchers.h"
 #include "core/MediaOpen.h"
+#include "core/PipLayout.h"
 #include "core/PlaybackState.h"
+#include "core/Seeking.h"
+#include "core/shared/TimeSplit.h"
 #include "core/Transport.h"
 #include "core/WindowMessages.h"
-#include "core/shared/TimeSplit.h"
 #include "platform/audio/Bass.h"
 #include "platform/win32/Power.h"
 #include "platform/win32/Window.h"
@@ -23,6 +26,7 @@
 
 using namespace forms;
 using testing_support::FakeGraph;
+using ui_testing::TestMainForm;
 
 namespace {
 
@@ -511,6 +515,132 @@ TEST_F(ProgressTickTest, AudioTickShowsEachNewSecondAndNothingInBetween) {
     EXPECT_EQ(KnobOffset(), 0);
     EXPECT_EQ(form->AudioPositionSeconds, 0);
     EXPECT_TRUE(State.PositionReady);
+}
+
+// --- Every seek shows where it went at once. ---
+
+void GotoSevenSeconds(win32::HWND, std::int32_t, std::int64_t, std::int32_t, std::int64_t* Seconds,
+                      std::uint8_t* Cancelled) {
+    *Seconds = 7;
+    *Cancelled = 0;
+}
+
+void Keys(TestMainForm& Form, Qt::Key Key) {
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    QTest::keyClick(&Form, Key, Qt::ControlModifier);
+}
+
+// The knob dragged by a quarter of its travel and let go.
+void DragPositionKnob(TestMainForm& Form) {
+    TControl* knob = Form.VideoBar_XI;
+    const int by = (Form.VideoPro_XI->Width() - knob->Width()) / 4;
+    knob->OnMouseDown(knob, mbLeft, ssLeft, 5, 5);
+    knob->OnMouseMove(knob, ssLeft, knob->Width() / 2 + by, 5);
+    knob->OnMouseUp(knob, mbLeft, 0, 5, 5);
+}
+
+struct SeekWay {
+    const char* name;
+    bool pair; // a picture-in-picture pair, else a file
+    std::function<void(TestMainForm&)> seek;
+};
+void PrintTo(const SeekWay& Way, std::ostream* Out) {
+    *Out << Way.name;
+}
+
+// Two 10 s files, a file or a pair, paused at 3 s with that time shown, as the last tick before the pause
+// left it. No tick runs while paused: what the window shows after a seek is the seek's own doing.
+class SeekShownAtOnce : public ui_testing::MainFormTest, public ::testing::WithParamInterface<SeekWay> {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        GotoMediaForm = &GotoSevenSeconds;
+        WriteIni(DefaultIniText());
+        Run();
+        Application().SetHandle(form->Handle());
+    }
+    void TearDown() override {
+        MainFormTest::TearDown();
+        Application().SetHandle(nullptr);
+        GotoMediaForm = &CreateGotoMediaForm;
+    }
+    void PlayPausedAtThreeSeconds() {
+        const std::string a = Copy(ui_testing::LongClip(), "a.mp4");
+        if (GetParam().pair) {
+            State.pipMediaFileA = a;
+            State.pipMediaFileB = Copy(ui_testing::LongClip(), "b.mp4");
+            ASSERT_TRUE(OpenPip(State.pipMediaFileA, State.pipMediaFileB));
+            form->ShowPipOpened();
+        } else {
+            chosenFiles = {a};
+            form->OpenFileDialog();
+        }
+        ASSERT_TRUE(State.IsPlaying);
+        form->PauseCommand();
+        ASSERT_TRUE(State.IsPaused);
+        GotoSeconds(3);
+        form->Ctrl_TTimer(nullptr);
+        ASSERT_EQ(form->Time_L->Caption(), "0:00:03 / 0:00:10");
+    }
+    int KnobOffset() const { return form->VideoBar_XI->Left() - form->VideoPro_XI->Left(); }
+    int Span() const { return form->VideoPro_XI->Width() - form->VideoBar_XI->Width(); }
+};
+
+TEST_P(SeekShownAtOnce, WhilePaused) {
+    PlayPausedAtThreeSeconds();
+    GetParam().seek(*form);
+    std::int64_t current = 0, stop = 0;
+    State.MediaSeeking->GetCurrentPosition(&current);
+    State.MediaSeeking->GetStopPosition(&stop);
+    ASSERT_NE(current / Second, 3) << "the seek went nowhere";
+    std::int64_t h = 0, m = 0, s = 0;
+    RefTimeToHms(h, m, s, current);
+    EXPECT_EQ(form->Time_L->Caption(), HmsText(h, m, s) + " / 0:00:10");
+    EXPECT_EQ(KnobOffset(), KnobOffsetFor(current, stop, Span()));
+    EXPECT_EQ(form->VideoGo_XI->Width(), KnobOffset() + 4);
+    EXPECT_EQ(form->PositionSeconds, current / Second) << "the position a close keeps";
+    EXPECT_TRUE(State.IsPaused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SeekShownAtOnce,
+    ::testing::Values(SeekWay{"GotoItem", false, [](TestMainForm& F) { F.pGoto->Click(); }},
+                      SeekWay{"GotoKey", false, [](TestMainForm& F) { Keys(F, Qt::Key_G); }},
+                      SeekWay{"ForwardItem", false, [](TestMainForm& F) { F.pForward->Click(); }},
+                      SeekWay{"ForwardKey", false, [](TestMainForm& F) { Keys(F, Qt::Key_Right); }},
+                      SeekWay{"BackwardItem", false, [](TestMainForm& F) { F.pBackward->Click(); }},
+                      SeekWay{"BackwardKey", false, [](TestMainForm& F) { Keys(F, Qt::Key_Left); }},
+                      SeekWay{"PositionStrip", false,
+                              [](TestMainForm& F) {
+                                  const int x = (F.VideoPro_XI->Width() - F.VideoBar_XI->Width()) * 3 / 4;
+                                  QTest::mouseClick(F.VideoPro_XI, Qt::LeftButton, {}, QPoint(x, 2));
+                              }},
+                      SeekWay{"PositionKnob", false, &DragPositionKnob},
+                      SeekWay{"ForwardKeyOnAPair", true, [](TestMainForm& F) { Keys(F, Qt::Key_Right); }},
+                      SeekWay{"GotoItemOnAPair", true, [](TestMainForm& F) { F.pGoto->Click(); }}),
+    testing_support::CaseName());
+
+// A frame step of a paused file just before a second's end shows the next second.
+TEST_F(ProgressTickTest, AFrameStepShowsTheTimeOfTheFrameItShows) {
+    chosenFiles = {ui_testing::LongClip()};
+    form->OpenFileDialog();
+    ASSERT_TRUE(State.IsPlaying);
+    form->PauseCommand();
+    std::int64_t almost = 2 * Second - Second / 100;
+    State.MediaSeeking->SetPositions(&almost, dshow::AM_SEEKING_AbsolutePositioning, nullptr,
+                                     dshow::AM_SEEKING_NoPositioning);
+    form->Ctrl_TTimer(nullptr);
+    ASSERT_EQ(form->Time_L->Caption(), "0:00:01 / 0:00:10");
+    const int before = KnobOffset();
+    form->pNextframe->Click();
+    std::int64_t current = 0;
+    State.MediaSeeking->GetCurrentPosition(&current);
+    ASSERT_GE(current, 2 * Second);
+    EXPECT_EQ(form->Time_L->Caption(), "0:00:02 / 0:00:10");
+    EXPECT_GE(KnobOffset(), before);
+    EXPECT_EQ(form->PositionSeconds, 2);
+    EXPECT_TRUE(State.IsPaused);
 }
 
 // --- The continuations at the end of a medium, through real opens. ---

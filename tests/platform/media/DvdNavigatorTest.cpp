@@ -289,6 +289,51 @@ TEST_F(Navigator, AStreamChosenInATitleComesAgainFromWhatWasReadAhead) {
     }
 }
 
+// A search in a title (a time to play at, or a rate, which goes on from the time shown) is told at once as
+// the time it went to, before the disc is read there: the library alone tells the start of the chapter
+// there (4 s) until then. The first unit read there tells the same time.
+struct SearchCase {
+    const char* name;
+    bool rate; // else a time
+};
+void PrintTo(const SearchCase& Case, std::ostream* Out) {
+    *Out << Case.name;
+}
+class TimeSearched : public Navigator, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(TimeSearched, IsToldAtOnceNotTheChaptersStart) {
+    ASSERT_EQ(ReadOn(), DvdStep::Kind::StillBegins);
+    ASSERT_TRUE(navigator->PlayTitle(1));
+    for (std::int64_t last = -1; last < DvdNavigator::RunStart + 7 * Second;) {
+        const DvdStep step = navigator->Read();
+        ASSERT_TRUE(step.kind != DvdStep::Kind::End && step.kind != DvdStep::Kind::Failed) << step.Reason;
+        if (step.kind == DvdStep::Kind::Block)
+            last = Scr(step);
+    }
+    navigator->SetPlaybackClock([] { return DvdNavigator::RunStart + 6 * Second; });
+    const std::int64_t shown = navigator->Screen().Time;
+    ASSERT_NEAR(static_cast<double>(shown) / Second, 6.0, 0.6);
+    const std::int64_t target = GetParam().rate ? shown : 6 * Second;
+    if (GetParam().rate)
+        ASSERT_TRUE(navigator->SetRate(2.0));
+    else
+        ASSERT_TRUE(navigator->PlayAtTime(target));
+    const DvdScreen searched = navigator->Screen();
+    EXPECT_EQ(searched.domain, Domain::Title);
+    EXPECT_EQ(searched.Chapter, 2);
+    EXPECT_EQ(searched.Time, target);
+    // Read there: the start of the unit holding the target (a group of pictures, 0.6 s on this disc).
+    navigator->SetPlaybackClock({});
+    ASSERT_EQ(ReadOn({}, 50), DvdStep::Kind::Changes);
+    const std::int64_t landed = navigator->Screen().Time;
+    EXPECT_LE(landed, target);
+    EXPECT_GT(landed, target - 2 * Second / 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Searches, TimeSearched,
+                         ::testing::Values(SearchCase{"PlayAtTime", false}, SearchCase{"Rate", true}),
+                         testing_support::CaseName());
+
 // The title-set menu's "Resume" goes back to the picture shown when the menu was called, not to where the
 // disc had been read to ahead of the playback.
 TEST_F(Navigator, AMenusResumeGoesBackToThePictureShown) {
