@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -72,7 +73,8 @@ void SaveMainWindowPicture(const std::string& Path) {
     const std::string partial = Path + ".part";
     // On a busy machine the window may not be on the screen yet: then it is tried again a little later.
     if (main == nullptr || screen == nullptr || !main->isVisible() ||
-        !screen->grabWindow(main->winId()).save(QString::fromStdString(partial), "PNG")) {
+        !screen->grabWindow(main->windowHandle() != nullptr ? main->windowHandle()->winId() : main->winId())
+             .save(QString::fromStdString(partial), "PNG")) {
         QTimer::singleShot(200, [Path] { SaveMainWindowPicture(Path); });
         return;
     }

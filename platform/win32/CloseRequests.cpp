@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
@@ -24,8 +25,12 @@ public:
         if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
             return false;
         const auto* client = static_cast<const xcb_client_message_event_t*>(Message);
-        if (client->format != 32 || client->window != static_cast<xcb_window_t>(window_->winId()) ||
-            !Atoms() || client->type != protocols_ || client->data.data32[0] != deleteWindow_)
+        // The window's present native window: Qt makes it anew when a stay-on-top change is shown, and the
+        // widget's own id stays the old one.
+        const WId present =
+            window_->windowHandle() != nullptr ? window_->windowHandle()->winId() : window_->winId();
+        if (client->format != 32 || client->window != static_cast<xcb_window_t>(present) || !Atoms() ||
+            client->type != protocols_ || client->data.data32[0] != deleteWindow_)
             return false;
         if (QApplication::activeModalWidget() != nullptr && QApplication::activeModalWidget() != window_)
             onBlocked_();

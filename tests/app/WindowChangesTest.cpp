@@ -18,6 +18,7 @@
 #include "tests/app/PlayerWindowFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/MediaFixtures.h"
+#include "tests/support/WindowManagerActions.h"
 
 namespace {
 
@@ -110,6 +111,23 @@ TEST_P(NativeWindowMadeAnew, ThePictureStaysInTheVideoPanel) {
         EXPECT_TRUE(run.WaitFor([&] { return ShowsPicture(); }, 10s)) << "full screen " << fullScreen;
     }
     EXPECT_EQ(State()["playing"], "1");
+}
+
+// The window manager's close of the main window while a dialog is open ends the program, also once Qt has made
+// the main window's native window anew (the close comes to the new one; the widget still names the old one).
+TEST_P(NativeWindowMadeAnew, TheWindowManagersCloseWhileADialogIsOpenEndsTheProgram) {
+    StartPlaying();
+    const Control pin = Settled("QuorelMain_Form", "Ontop_xi");
+    ClickOnce(pin.CentreX(), pin.CentreY());
+    ASSERT_EQ(run.Setting("StayOnTop"), "1");
+    BossKeyTwice();
+    const unsigned long before = MainWindow().window;
+    Keys({"ctrl+g"});
+    ASSERT_TRUE(WaitForState([](PlayState& s) { return !s["modal"].empty(); })) << Diagnosis();
+    ASSERT_NE(MainWindow().window, 0u);
+    ASSERT_EQ(MainWindow().window, before);
+    ASSERT_TRUE(testing_support::RequestClose(display.Name(), MainWindow().window));
+    EXPECT_TRUE(run.WaitFor([&] { return !run.Running(); }, 10s)) << "the close was dropped\n" << Diagnosis();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, NativeWindowMadeAnew,
