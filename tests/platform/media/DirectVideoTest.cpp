@@ -337,7 +337,12 @@ TEST_P(CutOff, ThePictureShowsOnlyInsideItsPanel) {
     EXPECT_TRUE(Shows(45, 200, Outside, &frame));
     EXPECT_TRUE(Shows(300, 65, Outside, &frame));
     if (PlaysDirectly()) {
-        EXPECT_EQ(Renderer()->DirectWindow()->geometry(), QRect(0, 0, 500, 300));
+        // The picture's window follows the placement a moment after the first frames came fitted.
+        EXPECT_TRUE(
+            WaitUntil([&] { return Renderer()->DirectWindow()->geometry() == QRect(0, 0, 500, 300); }, 5s))
+            << Renderer()->DirectWindow()->geometry().x() << "," << Renderer()->DirectWindow()->geometry().y()
+            << " " << Renderer()->DirectWindow()->geometry().width() << "x"
+            << Renderer()->DirectWindow()->geometry().height();
     }
 
     panel->resize(400, 250);
@@ -395,7 +400,8 @@ TEST_F(DirectVideo, ATurnedPictureIsPutUpright) {
                Shows(250, 240, testing_support::TurnedRightHalf) &&
                Shows(170, 140, testing_support::TurnedLeftHalf) &&
                Shows(330, 160, testing_support::TurnedRightHalf);
-    })) << std::hex << Screen().pixel(250, 60) << " " << Screen().pixel(250, 240);
+    })) << std::hex
+        << Screen().pixel(250, 60) << " " << Screen().pixel(250, 240);
     EXPECT_TRUE(Shows(100, 150, Border));
     // Put again from the kept frame (an exposure) while paused: still upright.
     ASSERT_EQ(control->Pause(), com::S_OK);
@@ -403,7 +409,8 @@ TEST_F(DirectVideo, ATurnedPictureIsPutUpright) {
     EXPECT_TRUE(WaitUntil([&] {
         return Shows(200, 60, testing_support::TurnedLeftHalf) &&
                Shows(200, 240, testing_support::TurnedRightHalf);
-    })) << std::hex << Screen().pixel(200, 60) << " " << Screen().pixel(200, 240);
+    })) << std::hex
+        << Screen().pixel(200, 60) << " " << Screen().pixel(200, 240);
 }
 
 // The picture's window is no window of the program's own for the desktop: it bears neither title nor class
