@@ -579,14 +579,26 @@ int Stream::OutputSampleBits() const {
 // the end of the stream.
 void Stream::BreakData(bool output) {
     GstPad* pad = gst_element_get_static_pad(output ? output_ : convert_, "sink");
+    // As a decoder or an output that fails does, the element posts its error (once) besides failing the
+    // buffer: the flow error alone reaches the bus only when something upstream still pushes (a short file
+    // may be queued whole already).
     gst_pad_add_probe(
         pad, GST_PAD_PROBE_TYPE_BUFFER,
-        +[](GstPad*, GstPadProbeInfo* info, gpointer) {
+        +[](GstPad* broken, GstPadProbeInfo* info, gpointer told) {
             gst_buffer_unref(GST_PAD_PROBE_INFO_BUFFER(info));
             GST_PAD_PROBE_INFO_FLOW_RETURN(info) = GST_FLOW_ERROR;
+            if (!static_cast<std::atomic<bool>*>(told)->exchange(true)) {
+                if (GstElement* element = gst_pad_get_parent_element(broken)) {
+                    GError* error = g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_DECODE, "broken");
+                    gst_element_post_message(element,
+                                             gst_message_new_error(GST_OBJECT(element), error, nullptr));
+                    g_error_free(error);
+                    gst_object_unref(element);
+                }
+            }
             return GST_PAD_PROBE_HANDLED;
         },
-        nullptr, nullptr);
+        new std::atomic<bool>(false), [](gpointer told) { delete static_cast<std::atomic<bool>*>(told); });
     if (output) {
         gst_pad_add_probe(
             pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
