@@ -485,18 +485,11 @@ bool IsMouse(QEvent::Type Type) {
            Type == QEvent::MouseButtonDblClick || Type == QEvent::MouseMove;
 }
 
-QWidget* WidgetOfWindow(const QWindow* Window) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->windowHandle() == Window)
-            return widget;
-    return nullptr;
-}
-
 // Whether the mouse event that came to Window goes to a control that answers while the program waits.
 bool ForAControlThatAnswers(const QWindow* Window, const QMouseEvent* Event) {
     QWidget* target = QWidget::mouseGrabber();
     if (target == nullptr) {
-        QWidget* window = WidgetOfWindow(Window);
+        QWidget* window = win32::WidgetOfWindow(Window);
         if (window == nullptr)
             return false;
         target = window->childAt(Event->position().toPoint());

@@ -81,7 +81,7 @@ GstClockTime ReadSteadily(GstClock* Clock, gpointer Data) {
             readings->lastAt = now;
             return time;
         }
-        tell = !readings->leapt && !readings->retired;
+        tell = !readings->leapt;
         if (tell)
             GST_CAT_WARNING(Debug(),
                             "clock %" GST_PTR_FORMAT " leapt from %" GST_TIME_FORMAT " to %" GST_TIME_FORMAT,

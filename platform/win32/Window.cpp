@@ -571,10 +571,7 @@ private:
     }
 
     void Activated(QWindow* Focus) {
-        QWidget* window = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (Focus != nullptr && w->windowHandle() == Focus)
-                window = w;
+        QWidget* window = WidgetOfWindow(Focus);
         if (window != nullptr && !Counts(window))
             return;
         if (window != nullptr)
@@ -607,6 +604,15 @@ KeyboardOrder* keyboardOrder = nullptr;
 void FollowKeyboard() {
     if (keyboardOrder == nullptr && QCoreApplication::instance() != nullptr)
         keyboardOrder = new KeyboardOrder; // lives as long as the application object
+}
+
+QWidget* WidgetOfWindow(const QWindow* Window) {
+    if (Window == nullptr)
+        return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == Window)
+            return widget;
+    return nullptr;
 }
 
 QWidget* KeyboardWindow() {

@@ -17,6 +17,7 @@
 #include "platform/win32/Types.h"
 
 class QWidget;
+class QWindow;
 
 namespace win32 {
 
@@ -138,6 +139,8 @@ void FollowKeyboard();
 // The window that has the keyboard, or that the program has just given it to and that will have it once the
 // window system has answered; nullptr when no window of the program is shown.
 QWidget* KeyboardWindow();
+// The program's top-level widget whose native window is Window; nullptr for none (or Window nullptr).
+QWidget* WidgetOfWindow(const QWindow* Window);
 // Activates Window (a top-level window) and counts it as the one that has the keyboard from now on.
 void GiveKeyboard(QWidget* Window);
 
