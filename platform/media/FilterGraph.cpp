@@ -206,7 +206,18 @@ GstBusSyncReply FilterGraph::OnBusMessage(GstBus*, GstMessage* Message, gpointer
     switch (GST_MESSAGE_TYPE(Message)) {
     case GST_MESSAGE_EOS:
     case GST_MESSAGE_ERROR: {
-        (GST_MESSAGE_TYPE(Message) == GST_MESSAGE_EOS ? graph->ended_ : graph->failed_) = true;
+        {
+            // While a seek settles, an end or an error made before it belongs to the stream the seek flushed
+            // away: on a busy machine the pipeline posts an end its sinks reached just before the seek again on
+            // its way back to playing, which would end the new place at once. Seqnums grow with each event and
+            // message made; the end of the new place carries the seek's own or a later one. Once the seek has
+            // settled, every end counts, whatever seqnum an element gave it.
+            std::lock_guard lock(graph->endMutex_);
+            if (graph->settlingSeek_ != GST_SEQNUM_INVALID &&
+                static_cast<gint32>(gst_message_get_seqnum(Message) - graph->settlingSeek_) < 0)
+                break;
+            (GST_MESSAGE_TYPE(Message) == GST_MESSAGE_EOS ? graph->ended_ : graph->failed_) = true;
+        }
         graph->WakeStep();
         std::shared_ptr<DvdNavigator> dvd;
         {
@@ -827,31 +838,11 @@ LONGLONG FilterGraph::StreamStart() {
     return position / static_cast<gint64>(NanosecondsPer100);
 }
 
-namespace {
-
-bool HoldsProgramStreamDemuxer(GstElement* Decoder) {
-    bool found = false;
-    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(Decoder));
-    GValue item = G_VALUE_INIT;
-    for (GstIteratorResult next = gst_iterator_next(elements, &item); !found && next == GST_ITERATOR_OK;
-         next = gst_iterator_next(elements, &item)) {
-        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
-        found = factory != nullptr &&
-                std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "mpegpsdemux") == 0;
-        g_value_reset(&item);
-    }
-    g_value_unset(&item);
-    gst_iterator_free(elements);
-    return found;
-}
-
-} // namespace
-
 // The length of the one file C of the graph, from its start to its end, given Told, what the demuxer tells.
 // An MPEG program stream's demuxer tells the time up to the last time stamp it found near the end; the end
 // lies one packet or more beyond it.
 LONGLONG FilterGraph::WholeLength(const Chain& C, LONGLONG Told) {
-    if (Told <= 0 || chains_.size() != 1 || C.decoder == nullptr || !HoldsProgramStreamDemuxer(C.decoder))
+    if (Told <= 0 || chains_.size() != 1 || C.decoder == nullptr || !HoldsElement(C.decoder, "mpegpsdemux"))
         return Told;
     constexpr LONGLONG LastSeconds = 2 * 10'000'000;
     const gint64 end = ProgramStreamEnd(C.file, std::max<LONGLONG>(origin_ + Told - LastSeconds, 0) *
@@ -1036,19 +1027,30 @@ bool FilterGraph::Seek(double Rate, LONGLONG Start, LONGLONG Stop) {
     const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     const gint64 start = (Start + origin_) * static_cast<gint64>(NanosecondsPer100);
     const gint64 stop = Stop >= 0 ? (Stop + origin_) * static_cast<gint64>(NanosecondsPer100) : -1;
+    GstEvent* seek = gst_event_new_seek(Rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, start,
+                                        stop >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop);
     // Cleared before the seek is sent: the end or an error of the new segment may come before it returns.
-    const bool wasEnded = ended_.exchange(false);
-    const bool wasFailed = failed_.exchange(false);
-    if (!gst_element_seek(pipeline_, Rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, start,
-                          stop >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop)) {
+    bool wasEnded = false, wasFailed = false;
+    {
+        std::lock_guard lock(endMutex_);
+        settlingSeek_ = gst_event_get_seqnum(seek);
+        wasEnded = ended_.exchange(false);
+        wasFailed = failed_.exchange(false);
+    }
+    const bool sent = gst_element_send_event(pipeline_, seek);
+    if (sent) {
+        lastPosition_ = Start;
+        // Done when the pipeline has prerolled again at the new place, so the next position read is the new
+        // one.
+        WaitForState(SettleTimeLimit);
+    }
+    std::lock_guard lock(endMutex_);
+    settlingSeek_ = GST_SEQNUM_INVALID;
+    if (!sent) {
         ended_ = ended_ || wasEnded;
         failed_ = failed_ || wasFailed;
-        return false;
     }
-    lastPosition_ = Start;
-    // Done when the pipeline has prerolled again at the new place, so the next position read is the new one.
-    WaitForState(SettleTimeLimit);
-    return true;
+    return sent;
 }
 
 HRESULT FilterGraph::SetPositions(LONGLONG* Current, DWORD CurrentFlags, LONGLONG* Stop, DWORD StopFlags) {

@@ -178,6 +178,10 @@ private:
     GstElement* volume_ = nullptr;
     GstElement* panorama_ = nullptr;
 
+    // The seqnum of the seek being sent and settled (GST_SEQNUM_INVALID at other times), and the lock that keeps
+    // it and the end flags below together for the bus handler.
+    std::mutex endMutex_;
+    guint32 settlingSeek_ = GST_SEQNUM_INVALID;
     std::atomic<bool> ended_{false};
     // An error came since the last preroll or seek: during a preroll the render fails; after it, the stream
     // has ended.
@@ -192,8 +196,8 @@ private:
     OAFilterState state_ = State_Stopped;
     LONGLONG duration_ = 0;
     bool durationKnown_ = true; // false while no element has answered for the graph's length
-    LONGLONG guessedLength_ =
-        0;                // the latest length answered once it played, when none was before (RefreshDuration)
+    // The latest length answered once it played, when none was before (RefreshDuration).
+    LONGLONG guessedLength_ = 0;
     bool played_ = false; // the graph has run since it was rendered
     LONGLONG origin_ = 0;        // where the stream starts in its demuxer's time; positions count from there
     LONGLONG stop_ = -1;

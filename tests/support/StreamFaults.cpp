@@ -1,6 +1,7 @@
 #include "tests/support/StreamFaults.h"
 
 #include <cstring>
+#include <mutex>
 
 #include <gst/audio/audio.h>
 #include <gst/gst.h>
@@ -104,6 +105,63 @@ void ElementAdding(GObject*, GstClockTime, GstBin*, GstElement* Element) {
     GST_OBJECT_UNLOCK(clock);
 }
 
+std::atomic<bool> watchEnds{false};
+std::atomic<int> endsSeen{0};
+std::mutex lastEndMutex;
+GstMessage* lastEnd = nullptr; // under lastEndMutex; holds its pipeline
+
+// What to post at the next seek, and whether it was.
+struct LateEnd {
+    GstMessageType type = GST_MESSAGE_EOS;
+    bool madeBefore = false;
+};
+LateEnd postAtSeek;
+std::atomic<bool> seekArmed{false};
+std::atomic<bool> postedAtSeek{false};
+
+// Posts an end or an error on the pipeline that ended last: with that end's seqnum when it is to be one made
+// before the seek, else with a new one.
+bool PostLateEnd(const LateEnd& End) {
+    GstElement* pipeline = nullptr;
+    guint32 seqnum = GST_SEQNUM_INVALID;
+    {
+        std::lock_guard lock(lastEndMutex);
+        if (lastEnd == nullptr)
+            return false;
+        pipeline = GST_ELEMENT(gst_object_ref(GST_MESSAGE_SRC(lastEnd)));
+        seqnum = gst_message_get_seqnum(lastEnd);
+    }
+    GstMessage* message = nullptr;
+    if (End.type == GST_MESSAGE_EOS) {
+        message = gst_message_new_eos(GST_OBJECT(pipeline));
+    } else {
+        GError* error = g_error_new_literal(GST_STREAM_ERROR, GST_STREAM_ERROR_DECODE, "a test's error");
+        message = gst_message_new_error(GST_OBJECT(pipeline), error, nullptr);
+        g_error_free(error);
+    }
+    if (End.madeBefore)
+        gst_message_set_seqnum(message, seqnum);
+    const bool posted = gst_element_post_message(pipeline, message);
+    gst_object_unref(pipeline);
+    return posted;
+}
+
+// Called before an event goes out of a pad, on the pushing thread: the first flush's end is inside the seek
+// that flushes.
+void EventPushing(GObject*, GstClockTime, GstPad*, GstEvent* Event) {
+    if (GST_EVENT_TYPE(Event) == GST_EVENT_FLUSH_STOP && seekArmed.exchange(false))
+        postedAtSeek = PostLateEnd(postAtSeek);
+}
+
+// Called before an element posts a message, on the posting thread.
+void MessagePosting(GObject*, GstClockTime, GstElement* Element, GstMessage* Message) {
+    if (!watchEnds || GST_MESSAGE_TYPE(Message) != GST_MESSAGE_EOS || !GST_IS_PIPELINE(Element))
+        return;
+    ++endsSeen;
+    std::lock_guard lock(lastEndMutex);
+    gst_message_replace(&lastEnd, Message);
+}
+
 GType BinWatchType() {
     static const GType type = g_type_register_static_simple(
         GST_TYPE_TRACER, "QuorelTestBinWatch", sizeof(GstTracerClass), nullptr, sizeof(GstTracer),
@@ -112,6 +170,10 @@ GType BinWatchType() {
                                       G_CALLBACK(&ElementAdded));
             gst_tracing_register_hook(reinterpret_cast<GstTracer*>(Instance), "bin-add-pre",
                                       G_CALLBACK(&ElementAdding));
+            gst_tracing_register_hook(reinterpret_cast<GstTracer*>(Instance), "element-post-message-pre",
+                                      G_CALLBACK(&MessagePosting));
+            gst_tracing_register_hook(reinterpret_cast<GstTracer*>(Instance), "pad-push-event-pre",
+                                      G_CALLBACK(&EventPushing));
         },
         GTypeFlags{});
     return type;
@@ -183,6 +245,33 @@ void AudioClockLeaps::Leap() {
 
 int AudioClockLeaps::OutputsMade() const {
     return audioOutputsMade;
+}
+
+EndsOfStreams::EndsOfStreams() {
+    WatchBins();
+    endsSeen = 0;
+    watchEnds = true;
+}
+
+EndsOfStreams::~EndsOfStreams() {
+    watchEnds = false;
+    seekArmed = false;
+    std::lock_guard lock(lastEndMutex);
+    gst_message_replace(&lastEnd, nullptr);
+}
+
+int EndsOfStreams::Seen() const {
+    return endsSeen;
+}
+
+void EndsOfStreams::PostAtTheNextSeek(GstMessageType Type, bool MadeBeforeTheSeek) {
+    postedAtSeek = false;
+    postAtSeek = {Type, MadeBeforeTheSeek};
+    seekArmed = true;
+}
+
+bool EndsOfStreams::Posted() const {
+    return postedAtSeek;
 }
 
 } // namespace testing_support

@@ -64,4 +64,24 @@ public:
     int OutputsMade() const;
 };
 
+// While it exists, the ends of stream that pipelines post are watched, so that an end or an error can be posted
+// on the last pipeline that ended while a seek is on its way, as if it had been made before or after the seek:
+// GStreamer's pipeline posts an end its sinks had reached just before a flushing seek again on its way back to
+// playing (seen on a busy machine). One at a time.
+class EndsOfStreams {
+public:
+    EndsOfStreams();
+    ~EndsOfStreams();
+    EndsOfStreams(const EndsOfStreams&) = delete;
+    EndsOfStreams& operator=(const EndsOfStreams&) = delete;
+
+    // How many ends of stream pipelines posted while it exists.
+    int Seen() const;
+    // At the next flushing seek, once its flush is over, posts an end of stream (GST_MESSAGE_EOS) or an error
+    // (GST_MESSAGE_ERROR) with the seqnum of the last end seen when MadeBeforeTheSeek, else with a new one.
+    void PostAtTheNextSeek(GstMessageType Type, bool MadeBeforeTheSeek);
+    // Whether it was posted.
+    bool Posted() const;
+};
+
 } // namespace testing_support

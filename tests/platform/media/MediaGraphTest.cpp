@@ -188,6 +188,55 @@ INSTANTIATE_TEST_SUITE_P(MpegPs, StreamError,
                                            StreamErrorCase{"SeekTo1674", 1674}),
                          testing_support::CaseName());
 
+struct LateEndCase {
+    const char* name;
+    GstMessageType type;
+    bool madeBeforeTheSeek;
+};
+
+class EndAfterASeek : public ::testing::TestWithParam<LateEndCase> {};
+
+// A seek came just as the file ended: an end or an error that reaches the bus while it settles ends the new place
+// only when it was made after the seek. (On a busy machine the pipeline posted the end its sinks had reached before
+// the seek again on its way back to playing: the position read the stop position, and the player went on to the
+// next file.)
+TEST_P(EndAfterASeek, EndsTheNewPlaceOnlyWhenItWasMadeAfterTheSeek) {
+    WindowlessGraph g;
+    ASSERT_EQ(g.Render(MediaFixture::Mp4H264Aac), com::S_OK);
+    testing_support::EndsOfStreams ends; // the graph's own from now on
+    LONGLONG stop = 0;
+    g.seeking->GetStopPosition(&stop);
+    ASSERT_EQ(g.control->Run(), com::S_OK);
+    LONGLONG target = stop - 200 * Millisecond;
+    ASSERT_EQ(
+        g.seeking->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
+        com::S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return ends.Seen() == 1 && PositionOf(g.seeking.Get()) == stop; }))
+        << "the file plays to its end";
+
+    target = 500 * Millisecond;
+    ends.PostAtTheNextSeek(GetParam().type, GetParam().madeBeforeTheSeek);
+    ASSERT_EQ(
+        g.seeking->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
+        com::S_OK);
+    ASSERT_TRUE(ends.Posted());
+    Pump(std::chrono::milliseconds(100));
+    if (GetParam().madeBeforeTheSeek) {
+        EXPECT_LT(PositionOf(g.seeking.Get()), 900 * Millisecond) << "the new place plays on";
+        EXPECT_TRUE(WaitUntil([&] { return PositionOf(g.seeking.Get()) == stop; })) << "and ends in its time";
+    } else {
+        EXPECT_EQ(PositionOf(g.seeking.Get()), stop);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, EndAfterASeek,
+    ::testing::Values(LateEndCase{"EndMadeBeforeTheSeek", GST_MESSAGE_EOS, true},
+                      LateEndCase{"ErrorMadeBeforeTheSeek", GST_MESSAGE_ERROR, true},
+                      LateEndCase{"EndMadeAfterTheSeek", GST_MESSAGE_EOS, false},
+                      LateEndCase{"ErrorMadeAfterTheSeek", GST_MESSAGE_ERROR, false}),
+    testing_support::CaseName());
+
 // MPEG program streams as ffmpeg writes them, a .mpg (MPEG-1 system stream, MPEG audio) and a .vob (MPEG-2,
 // AC-3), a little longer than whole seconds. The length is the stream's whole length, from its first time
 // stamp to its end: the demuxer tells the time to the last time stamp it finds near the end, and a 20.01 s
