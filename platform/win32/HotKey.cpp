@@ -160,11 +160,15 @@ struct X11HotKeyService::Impl : public QAbstractNativeEventFilter {
         return combinations;
     }
 
+    // Returns once the server has let go, so that another program may take the key as soon as this returns.
     void Ungrab(const Grab& G) {
+        std::vector<xcb_void_cookie_t> cookies;
         for (std::uint16_t lock : LockCombinations())
             for (xcb_keycode_t code : G.Keycodes)
-                xcb_ungrab_key(connection, code, root, static_cast<std::uint16_t>(G.Mask | lock));
-        xcb_flush(connection);
+                cookies.push_back(
+                    xcb_ungrab_key_checked(connection, code, root, static_cast<std::uint16_t>(G.Mask | lock)));
+        for (const xcb_void_cookie_t& cookie : cookies)
+            std::free(xcb_request_check(connection, cookie));
     }
 
     bool Release(HWND Window, int Id) {

@@ -153,8 +153,10 @@ TEST_F(X11HotKeyTest, AKeyAnotherProgramHoldsCannotBeRegistered) {
     EXPECT_TRUE(window.received.empty());
     // The refused registration left the other client's grab alone and holds nothing itself.
     EXPECT_FALSE(service.Unregister(handle, 7));
+    for (xcb_keycode_t code : codes)
+        ASSERT_EQ(xcb_request_check(other, xcb_ungrab_key_checked(other, code, root, XCB_MOD_MASK_CONTROL)),
+                  nullptr);
     xcb_disconnect(other);
-    QTest::qWait(100);
     EXPECT_TRUE(service.Register(handle, 7, MOD_CONTROL, VK_F11));
     Press("ctrl+F11");
     ASSERT_TRUE(WaitForMessages(1));
