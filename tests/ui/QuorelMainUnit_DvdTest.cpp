@@ -508,10 +508,20 @@ TEST_P(DvdSeekShownAtOnce, WhilePaused) {
         << form->Time_L->Caption();
     form->PlayPauseCommand();
     ASSERT_TRUE(State.IsPaused);
-    form->Ctrl_TTimer(nullptr);
+    // The disc stands on its frame a moment after the pause (longer on a busy machine): until then the
+    // position read can still cross a second. A tick shows where it stands.
     std::int64_t h = 0, m = 0, s = 0;
-    const std::int64_t before = GetDvdPositionSeconds(h, m, s);
-    ASSERT_EQ(form->Time_L->Caption(), HmsText(h, m, s) + " / 0:00:12");
+    std::int64_t before = -1;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::int64_t last = before;
+            testing_support::Pump(100ms);
+            form->Ctrl_TTimer(nullptr);
+            before = GetDvdPositionSeconds(h, m, s);
+            return before == last && form->Time_L->Caption() == HmsText(h, m, s) + " / 0:00:12";
+        },
+        5s))
+        << form->Time_L->Caption();
 
     GetParam().seek(*form);
     const std::int64_t now = GetDvdPositionSeconds(h, m, s);
