@@ -392,6 +392,7 @@ void TQuorelMain_Form::ResumeReopenedMedium() {
     PlayCommand();
     ShowMediaOpened();
     FullScreenAtOnce();
+    ShowPosition(); // the resumed place at once: a close before the first tick keeps it
 }
 
 bool TQuorelMain_Form::StoredMediumIsAFile(const std::string& Path) {
@@ -462,6 +463,7 @@ void TQuorelMain_Form::ReopenDvd() {
     }
     ShowDvdOpened();
     FullScreenAtOnce();
+    ShowPosition();
 }
 
 void TQuorelMain_Form::ReopenAudio() {
@@ -477,6 +479,7 @@ void TQuorelMain_Form::ReopenAudio() {
             SeekAudioSeconds(State.LastPos);
     }
     ShowMediaOpened();
+    ShowPosition();
 }
 
 void TQuorelMain_Form::ReloadPlayListWindow() {

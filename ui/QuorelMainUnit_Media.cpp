@@ -211,6 +211,7 @@ void TQuorelMain_Form::PlayPlayListEntry(int Index) {
         position = 0;
     if (MemoryLastPosSetting == 1)
         GotoSeconds(position);
+    ShowPosition(); // the entry's place at once: a close before the first tick keeps it
 }
 
 void TQuorelMain_Form::SelectPipFromList(int Index) {

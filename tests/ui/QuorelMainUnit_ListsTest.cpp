@@ -522,6 +522,11 @@ TEST_P(ResumeCases, LastMediaFileReopensWhereTheRuleSays) {
     } else {
         EXPECT_LT(GraphPosition(), 5 * Second);
     }
+    // Shown at once, and kept by a close before the first tick.
+    const std::string shown = GetParam().fromStoredPoint ? "0:00:05 / 0:00:10" : "0:00:00 / 0:00:10";
+    EXPECT_EQ(form->Time_L->Caption(), shown);
+    CloseForm();
+    EXPECT_EQ(ReadIniInteger("PlayControl", "LastPos"), GetParam().fromStoredPoint ? 5 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ResumeCases,
@@ -550,7 +555,7 @@ TEST_F(StoredListsTest, LastAudioFileResumesOnlyWithMemoryLastPosAndWithinTheFil
         if (std::string(lastPos) != "6") {
             EXPECT_LT(AudioPosition(), 1.0) << lastPos;
         }
-        EXPECT_EQ(form->Time_L->Caption(), "0:00:00 / 0:00:10");
+        EXPECT_EQ(form->Time_L->Caption(), resumed ? "0:00:06 / 0:00:10" : "0:00:00 / 0:00:10");
         form.reset();
     }
 }
