@@ -64,6 +64,23 @@ protected:
         }
         ASSERT_NE(ownerWindow, 0u) << Owner;
         EXPECT_EQ(boxOwner, ownerWindow) << "the box belongs to " << Owner;
+        ExpectBoxTakesTheKeyboard();
+    }
+    // The shown box gets the keyboard (a moment after it is shown, longer on a busy machine), so that the keys
+    // given next go to it (no window manager; under one, the keys tell).
+    void ExpectBoxTakesTheKeyboard() {
+        if (GetParam())
+            return;
+        EXPECT_TRUE(run.WaitFor(
+            [&] {
+                const unsigned long keyboard = testing_support::KeyboardWindow(display.Name());
+                for (const testing_support::ShownWindow& w : testing_support::ShownWindows(display.Name()))
+                    if (w.transientFor != 0 && w.window == keyboard)
+                        return true;
+                return false;
+            },
+            5s))
+            << "the box has not got the keyboard";
     }
     // The box the capture list's Button raised at last ("Information") is the capture list's, Enter answers
     // it, and the keys reach the player after it.
@@ -143,6 +160,7 @@ TEST_P(KeyboardReturn, ABoxOverTheOptionsDialogBelongsToItAndGivesItTheKeyboardB
     EXPECT_TRUE(WaitForState([](PlayState& S) { return S["modal"] == "TarvexDvd 1.2"; }, 5s))
         << "the keys did not reach the dialog\n"
         << Diagnosis();
+    ExpectBoxTakesTheKeyboard();
     KeysAway({"Return"});
     ASSERT_TRUE(WaitForState([](PlayState& S) { return S["modal"] == "选项"; }, 5s)) << Diagnosis();
     Click(Settled("Option_Form", "Cancel_Btn"));

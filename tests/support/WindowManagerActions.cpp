@@ -63,6 +63,16 @@ unsigned long OwnerOfShownDialog(const std::string& Display) {
     return 0;
 }
 
+unsigned long KeyboardWindow(const std::string& Display) {
+    Connection x(Display);
+    if (x.Get() == nullptr)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x.Get(), &focus, &revert);
+    return focus;
+}
+
 namespace {
 
 // A client message of Type about Window with two data words, sent to Window itself or to the root window

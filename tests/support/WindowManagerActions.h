@@ -19,6 +19,9 @@ std::vector<ShownWindow> ShownWindows(const std::string& Display);
 // The window a shown dialog belongs to: the owner of the first transient window shown, 0 when none is shown.
 unsigned long OwnerOfShownDialog(const std::string& Display);
 
+// The window that has the keyboard on Display (the X input focus; 0 for none, 1 for the pointer's window).
+unsigned long KeyboardWindow(const std::string& Display);
+
 // Asks Window to close as a window manager does (a client message of WM_PROTOCOLS with WM_DELETE_WINDOW).
 bool RequestClose(const std::string& Display, unsigned long Window);
 // Asks the window manager to close Window, as a task bar or a pager does (_NET_CLOSE_WINDOW to the root).
