@@ -400,6 +400,10 @@ TEST(DvdEndToEnd, ASubtitleStreamChosenShowsAtOnceAndOffHidesIt) {
         << "English's box never showed";
     ASSERT_LT(chosenAt, 2.5) << "the machine is too slow to see the change before English's box ends";
     ASSERT_TRUE(screen.Do({"click", "1"}));
+    // Counted from the picture shown once the click was given: seeing the box, grabbing the screen and clicking
+    // take a while of their own on a busy machine.
+    chosenAt = DvdPictureTime(p.Picture()).value_or(chosenAt);
+    ASSERT_LT(chosenAt, 2.5) << "the machine is too slow to see the change before English's box ends";
 
     testing_support::DvdSubtitlesAfterFrench after{chosenAt};
     screen.WaitFor([&] { return after.Look(p.Picture()); });
