@@ -118,6 +118,24 @@ protected:
         auto renderer = Renderer();
         return renderer && renderer->DirectWindow() != nullptr;
     }
+    // A graph of the long clip through the graph's own renderer (window mode), its window owned by Owner.
+    struct OwnRenderer {
+        ComPtr<IGraphBuilder> graph;
+        ComPtr<IBaseFilter> filter;
+        ComPtr<IVideoWindow> window;
+        ComPtr<IMediaControl> control;
+        std::shared_ptr<VideoRenderer> Renderer() const { return RendererOf(filter.Get()); }
+    };
+    static void RenderWithOwnRenderer(OwnRenderer& Own, QWidget& Owner) {
+        Own.graph = Create<IGraphBuilder>(com::CLSID_FilterGraph);
+        Own.filter = Create<IBaseFilter>(com::CLSID_VideoRenderer);
+        Own.graph->AddFilter(Own.filter.Get(), u"Video Renderer");
+        const std::u16string file = com::WideString(MediaFile(MediaFixture::Mp4H264AacLong));
+        ASSERT_EQ(Own.graph->RenderFile(file.c_str(), nullptr), com::S_OK);
+        Own.window = com::QueryInterfaceOf<IVideoWindow>(Own.graph.Get());
+        Own.control = com::QueryInterfaceOf<IMediaControl>(Own.graph.Get());
+        ASSERT_EQ(Own.window->put_Owner(win32::HandleOf(&Owner)), com::S_OK);
+    }
 
     testing_support::WindowlessGraph g{win32::RGB(Border.r, Border.g, Border.b)};
     QWidget* panel = nullptr;
@@ -236,17 +254,12 @@ TEST_F(DirectVideo, TheOwnRenderersWindowIsFilledByThePicture) {
     owner.setAutoFillBackground(true);
     owner.show();
     ASSERT_TRUE(WaitUntil([&] { return owner.windowHandle()->isExposed(); }));
-    auto own = Create<IGraphBuilder>(com::CLSID_FilterGraph);
-    auto renderer = Create<IBaseFilter>(com::CLSID_VideoRenderer);
-    own->AddFilter(renderer.Get(), u"Video Renderer");
-    ASSERT_EQ(own->RenderFile(com::WideString(MediaFile(MediaFixture::Mp4H264AacLong)).c_str(), nullptr),
-              com::S_OK);
-    auto window = com::QueryInterfaceOf<IVideoWindow>(own.Get());
-    ASSERT_EQ(window->put_Owner(win32::HandleOf(&owner)), com::S_OK);
+    OwnRenderer own;
+    ASSERT_NO_FATAL_FAILURE(RenderWithOwnRenderer(own, owner));
+    auto& window = own.window;
     ASSERT_EQ(window->SetWindowPosition(100, 50, 200, 150), com::S_OK);
-    auto ownControl = com::QueryInterfaceOf<IMediaControl>(own.Get());
-    ASSERT_EQ(ownControl->Run(), com::S_OK);
-    const auto r = RendererOf(renderer.Get());
+    ASSERT_EQ(own.control->Run(), com::S_OK);
+    const auto r = own.Renderer();
     ASSERT_TRUE(
         WaitUntil([&] { return r->DirectWindow() != nullptr && Shows(200, 125, FixtureColour, &owner); }));
     EXPECT_EQ(r->DirectWindow()->parentWidget(), r->Window());
@@ -257,7 +270,7 @@ TEST_F(DirectVideo, TheOwnRenderersWindowIsFilledByThePicture) {
     ASSERT_EQ(window->SetWindowPosition(0, 0, 500, 300), com::S_OK);
     EXPECT_TRUE(WaitUntil(
         [&] { return Shows(50, 25, FixtureColour, &owner) && Shows(480, 280, FixtureColour, &owner); }));
-    ownControl->Stop();
+    own.control->Stop();
 }
 
 // Qt makes a top-level window's native window anew when it is shown again after a change of its stay-on-top
@@ -368,25 +381,19 @@ TEST_F(DirectVideo, TheOwnRenderersPictureShowsOnlyInsideItsOwner) {
     owner.move(50, 70);
     frame.show();
     ASSERT_TRUE(WaitUntil([&] { return frame.windowHandle()->isExposed(); }));
-    auto own = Create<IGraphBuilder>(com::CLSID_FilterGraph);
-    auto renderer = Create<IBaseFilter>(com::CLSID_VideoRenderer);
-    own->AddFilter(renderer.Get(), u"Video Renderer");
-    ASSERT_EQ(own->RenderFile(com::WideString(MediaFile(MediaFixture::Mp4H264AacLong)).c_str(), nullptr),
-              com::S_OK);
-    auto window = com::QueryInterfaceOf<IVideoWindow>(own.Get());
-    ASSERT_EQ(window->put_Owner(win32::HandleOf(&owner)), com::S_OK);
+    OwnRenderer own;
+    ASSERT_NO_FATAL_FAILURE(RenderWithOwnRenderer(own, owner));
     // Larger than the owner, and out of it on every side.
-    ASSERT_EQ(window->SetWindowPosition(-50, -30, 600, 360), com::S_OK);
-    auto ownControl = com::QueryInterfaceOf<IMediaControl>(own.Get());
-    ASSERT_EQ(ownControl->Run(), com::S_OK);
-    const auto r = RendererOf(renderer.Get());
+    ASSERT_EQ(own.window->SetWindowPosition(-50, -30, 600, 360), com::S_OK);
+    ASSERT_EQ(own.control->Run(), com::S_OK);
+    const auto r = own.Renderer();
     ASSERT_TRUE(WaitUntil([&] {
         return r->DirectWindow() != nullptr && Shows(52, 72, FixtureColour, &frame) &&
                Shows(547, 367, FixtureColour, &frame);
     }));
     EXPECT_EQ(r->DirectWindow()->geometry(), QRect(50, 30, 500, 300)) << "in the renderer's own window";
     EXPECT_EQ(PictureOutside(Screen(&frame), QRect(50, 70, 500, 300)), 0);
-    ownControl->Stop();
+    own.control->Stop();
 }
 
 // A telephone's video stored on its side, put straight into its window: upright, at the place given for its
