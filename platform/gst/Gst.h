@@ -24,8 +24,8 @@ GstElement* CreateAudioOutput();
 // Null when MakeSink makes none.
 GstElement* CreateRenewableAudioOutput(GstElement* (*MakeSink)());
 
-// Has Output (from CreateRenewableAudioOutput) replace its sink at the next buffer, as after a leap of its
-// clock; AudioOutputRenewals tells how many times it did.
+// For tests: has Output (from CreateRenewableAudioOutput) replace its sink at the next buffer, as a leap of its
+// clock has it do while the player runs; AudioOutputRenewals tells how many times it did.
 void RenewAudioOutput(GstElement* Output);
 int AudioOutputRenewals(GstElement* Output);
 
