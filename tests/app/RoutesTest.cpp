@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -119,6 +120,18 @@ protected:
         return run.WaitFor([&] { return Windows().size() == 1; }) && !(mainId = Windows().front()).empty();
     }
     Rect Main() { return Geometry(mainId); }
+    // The main window once Done holds for it, or as it stands after 5 s: the program follows the pointer in
+    // its own time, later on a busy machine.
+    Rect MainOnce(const std::function<bool(const Rect&)>& Done) {
+        Rect r = Main();
+        run.WaitFor(
+            [&] {
+                r = Main();
+                return Done(r);
+            },
+            std::chrono::seconds(5));
+        return r;
+    }
     V Lines(const std::string& File) {
         V lines;
         std::istringstream in(ReadFile(File));
@@ -240,26 +253,31 @@ TEST_F(Routes, TheWindowMovesAndResizesWithoutAWindowManager) {
     };
     // The title strip, beside the title text.
     drag(window.x + 300, window.y + 40, 80, 60);
-    const Rect moved = Main();
+    const Rect moved = MainOnce([&](const Rect& R) { return R.x > window.x + 40 && R.y > window.y + 30; });
     EXPECT_EQ(moved.width, window.width);
     EXPECT_GT(moved.x, window.x + 40);
     EXPECT_GT(moved.y, window.y + 30);
     // The right edge: wider by the pointer's travel; the bottom edge up past the smallest height: 350.
     drag(moved.x + moved.width - 3, moved.y + moved.height / 2, 60, 0);
-    EXPECT_EQ(Main().width, moved.width + 60);
+    EXPECT_EQ(MainOnce([&](const Rect& R) { return R.width == moved.width + 60; }).width, moved.width + 60);
     drag(moved.x + 100, moved.y + moved.height - 2, 0, -(moved.height - 200));
-    EXPECT_EQ(Main().height, 350);
-    EXPECT_EQ(Main().y, moved.y);
+    const Rect low = MainOnce([](const Rect& R) { return R.height == 350; });
+    EXPECT_EQ(low.height, 350);
+    EXPECT_EQ(low.y, moved.y);
     // The maximize button and a double click on the title strip maximize and restore it.
     const Rect sized = Main();
+    const Rect screen{0, 0, 1280, 1024};
+    auto becomes = [&](const Rect& Expected) {
+        return MainOnce([&](const Rect& R) { return R == Expected; });
+    };
     Click(sized.x + sized.width - 35, sized.y + 10);
-    EXPECT_EQ(Main(), (Rect{0, 0, 1280, 1024}));
+    EXPECT_EQ(becomes(screen), screen);
     Click(1280 - 35, 10);
-    EXPECT_EQ(Main(), sized);
+    EXPECT_EQ(becomes(sized), sized);
     DoubleClick(sized.x + 300, sized.y + 40);
-    EXPECT_EQ(Main(), (Rect{0, 0, 1280, 1024}));
+    EXPECT_EQ(becomes(screen), screen);
     DoubleClick(300, 40);
-    EXPECT_EQ(Main(), sized);
+    EXPECT_EQ(becomes(sized), sized);
     // And the window still takes clicks: play/pause pauses.
     const Rect now = Main();
     Click(now.x + 70, now.y + now.height - 77 + 44);
